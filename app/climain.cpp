@@ -1,0 +1,9 @@
+#include "app/cli.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    return RunCli(app.arguments());
+}

@@ -1,0 +1,217 @@
+#include "persist/xmlhelper.h"
+
+#include "toolchain/apperror.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+// A CDATA section cannot hold "]]>", so such a value is split over several
+// sections at that point; readers join the sections again.
+void appendCData(QDomDocument &doc, QDomElement &node, const QString &value)
+{
+    static const QString terminator = QStringLiteral("]]>");
+    int start = 0;
+    int at;
+    while ((at = value.indexOf(terminator, start)) >= 0) {
+        node.appendChild(doc.createCDATASection(value.mid(start, at + 2 - start)));
+        start = at + 2;
+    }
+    node.appendChild(doc.createCDATASection(value.mid(start)));
+}
+
+QString withoutCDataMarkers(QString value)
+{
+    static const QRegularExpression markers(QStringLiteral("<!\\[CDATA\\[|\\]\\]>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return value.remove(markers);
+}
+
+} // namespace
+
+TXmlHelper::TXmlHelper(const QString &filePath, TXmlOpenMode mode)
+    : fFilePath(filePath), fMode(mode)
+{
+    if (mode == xhm_write_file) {
+        fXmlDoc.appendChild(fXmlDoc.createProcessingInstruction(
+            QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
+        fPendingWrite = true;
+        return;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
+    QString errorText;
+    int errorLine = 0;
+    int errorColumn = 0;
+    if (!fXmlDoc.setContent(&file, &errorText, &errorLine, &errorColumn))
+        throw TError(QStringLiteral("%1 (%2:%3): %4")
+                         .arg(filePath)
+                         .arg(errorLine)
+                         .arg(errorColumn)
+                         .arg(errorText));
+    fXmlRoot = fXmlDoc.documentElement();
+    if (fXmlRoot.isNull())
+        throw TError(QStringLiteral("%1: the file holds no XML document").arg(filePath));
+}
+
+TXmlHelper::~TXmlHelper()
+{
+    if (!fPendingWrite)
+        return;
+    try {
+        SaveToFile(fFilePath);
+    } catch (const TError &) {
+        // Nothing can be reported from here; callers that care use Save().
+    }
+}
+
+void TXmlHelper::Save()
+{
+    fPendingWrite = false;
+    SaveToFile(fFilePath);
+}
+
+void TXmlHelper::Abandon()
+{
+    fPendingWrite = false;
+}
+
+void TXmlHelper::SaveToFile(const QString &filePath) const
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
+    file.write(fXmlDoc.toByteArray(2));
+    if (!file.commit())
+        throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
+}
+
+QDomElement TXmlHelper::CreateRoot(const QString &rootKey)
+{
+    fXmlRoot = fXmlDoc.createElement(rootKey);
+    fXmlDoc.appendChild(fXmlRoot);
+    return fXmlRoot;
+}
+
+QDomElement TXmlHelper::AddEmptyNodeToRoot(const QString &nodeKey)
+{
+    return AddEmptyNode(fXmlRoot, nodeKey);
+}
+
+QDomElement TXmlHelper::AddEmptyNode(QDomElement node, const QString &nodeKey)
+{
+    QDomElement child = fXmlDoc.createElement(nodeKey);
+    node.appendChild(child);
+    return child;
+}
+
+QDomElement TXmlHelper::AddNodeWithValueToRoot(const QString &nodeKey, const QString &value)
+{
+    return AddNodeWithValue(fXmlRoot, nodeKey, value);
+}
+
+QDomElement TXmlHelper::AddNodeWithValue(QDomElement node, const QString &nodeKey,
+                                         const QString &value)
+{
+    QDomElement child = AddEmptyNode(node, nodeKey);
+    child.appendChild(fXmlDoc.createCDATASection(withoutCDataMarkers(value)));
+    return child;
+}
+
+void TXmlHelper::AddValue(QDomElement node, const QString &value)
+{
+    appendCData(fXmlDoc, node, value);
+}
+
+void TXmlHelper::ChangeValue(QDomElement node, const QString &value)
+{
+    while (node.hasChildNodes())
+        node.removeChild(node.firstChild());
+    appendCData(fXmlDoc, node, value);
+}
+
+void TXmlHelper::AddAttributeToRoot(const QString &attrKey, const QString &value)
+{
+    AddAttribute(fXmlRoot, attrKey, value);
+}
+
+void TXmlHelper::AddAttribute(QDomElement node, const QString &attrKey, const QString &value)
+{
+    node.setAttribute(attrKey, value);
+}
+
+void TXmlHelper::AddAttribute(QDomElement node, const QString &attrKey, qint64 value)
+{
+    node.setAttribute(attrKey, QString::number(value));
+}
+
+void TXmlHelper::ChangeAttribute(QDomElement node, const QString &attrKey, const QString &value)
+{
+    if (node.hasAttribute(attrKey))
+        node.setAttribute(attrKey, value);
+}
+
+int TXmlHelper::ChildCountOfRoot(const QString &nodeName) const
+{
+    return ChildCount(fXmlRoot, nodeName);
+}
+
+int TXmlHelper::ChildCount(const QDomElement &node, const QString &nodeName)
+{
+    int count = 0;
+    for (QDomElement child = node.firstChildElement(nodeName); !child.isNull();
+         child = child.nextSiblingElement(nodeName))
+        ++count;
+    return count;
+}
+
+QDomElement TXmlHelper::getChildOfRoot(const QString &nodeName, int index) const
+{
+    return getChild(fXmlRoot, nodeName, index);
+}
+
+QDomElement TXmlHelper::getChild(const QDomElement &node, const QString &nodeName, int index)
+{
+    if (index < 0 || index >= node.childNodes().count())
+        return QDomElement();
+    int position = 0;
+    for (QDomElement child = node.firstChildElement(nodeName); !child.isNull();
+         child = child.nextSiblingElement(nodeName)) {
+        if (position++ == index)
+            return child;
+    }
+    return QDomElement();
+}
+
+QString TXmlHelper::getValue(const QDomElement &node)
+{
+    // A value written with "]]>" in it spans several adjacent sections.
+    QString value;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isCharacterData() || child.isComment())
+            break;
+        value += child.toCharacterData().data();
+    }
+    return value;
+}
+
+QString TXmlHelper::getValueOfChild(const QDomElement &node, const QString &nodeName)
+{
+    return getValue(node.firstChildElement(nodeName));
+}
+
+QString TXmlHelper::getValueOfChild(const QDomElement &node, const QString &nodeName, int index)
+{
+    return getValue(getChild(node, nodeName, index));
+}
+
+QString TXmlHelper::getAttribute(const QDomElement &node, const QString &attrNode,
+                                 const QString &defaultValue)
+{
+    if (!node.hasAttribute(attrNode))
+        return defaultValue;
+    return node.attribute(attrNode);
+}

@@ -1,0 +1,1 @@
+vellumet_jar(FindJava com.korvane.vellumet.tools.FindJava findjava/src)
