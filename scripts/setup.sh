@@ -32,7 +32,9 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # The reader's PDF renderer and the browser test driver come from npm.
-(cd "$root" && npm ci --no-audit --no-fund)
+if [[ -f "$root/package-lock.json" ]]; then
+    (cd "$root" && npm ci --no-audit --no-fund)
+fi
 
 cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build" -j"$(nproc)"
