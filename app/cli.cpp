@@ -34,7 +34,8 @@ int RunCli(const QStringList &arguments)
         out << "vellumet-cli " << versionText() << Qt::endl;
         return 0;
     }
-    if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("help")) {
+    if (command.isEmpty() || command == QLatin1String("--help") ||
+        command == QLatin1String("help")) {
         out << usageText();
         return command.isEmpty() ? 2 : 0;
     }

@@ -191,9 +191,9 @@ QString TXmlHelper::getValue(const QDomElement &node)
     // A value written with "]]>" in it spans several adjacent sections.
     QString value;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isCharacterData() || child.isComment())
+        if (!child.isText()) // CDATA sections are text nodes too
             break;
-        value += child.toCharacterData().data();
+        value += child.toText().data();
     }
     return value;
 }

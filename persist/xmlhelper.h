@@ -4,7 +4,11 @@
 #include <QDomElement>
 #include <QString>
 
-enum TXmlOpenMode { xhm_write_file = 0, xhm_read_file = 1 };
+enum TXmlOpenMode
+{
+    xhm_write_file = 0,
+    xhm_read_file = 1
+};
 
 // One read or one write of one XML file. Element values are CDATA sections;
 // numbers and flags are written as text. A write-mode helper saves its

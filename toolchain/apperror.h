@@ -10,8 +10,7 @@ class TError : public std::runtime_error
 public:
     explicit TError(const QString &message)
         : std::runtime_error(message.toStdString()), fMessage(message)
-    {
-    }
+    {}
 
     const QString &message() const { return fMessage; }
 

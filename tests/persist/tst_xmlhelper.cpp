@@ -1,0 +1,213 @@
+#include "persist/xmlhelper.h"
+#include "toolchain/apperror.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestXmlHelper : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir fDir;
+
+    QString path(const QString &name) const { return fDir.filePath(name); }
+
+    static QByteArray readAll(const QString &file)
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void writesDeclarationAndCData()
+    {
+        const QString file = path("decl.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("Configs");
+            xml.AddNodeWithValueToRoot("Author", "A & B <c>");
+            xml.AddAttribute(xml.RootNode(), "count", 3);
+        }
+        const QByteArray bytes = readAll(file);
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+        QVERIFY(bytes.contains("<![CDATA[A & B <c>]]>"));
+        QVERIFY(bytes.contains("count=\"3\""));
+
+        TXmlHelper read(file, xhm_read_file);
+        QCOMPARE(read.RootNode().tagName(), QString("Configs"));
+        QCOMPARE(read.getValueOfChild(read.RootNode(), "Author"), QString("A & B <c>"));
+    }
+
+    void cdataMarkersAreRemoved_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "text"
+                               << "text";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("terminator inside") << "ab]]>cd"
+                                           << "abcd";
+        QTest::newRow("both markers, lower case") << "x<![cdata[y]]>z"
+                                                  << "xyz";
+        QTest::newRow("mixed case opener") << "<![CData[q"
+                                           << "q";
+        QTest::newRow("only markers") << "<![CDATA[]]>"
+                                      << "";
+    }
+
+    void cdataMarkersAreRemoved()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        const QString file = path("markers.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("r");
+            xml.AddNodeWithValueToRoot("v", value);
+        }
+        TXmlHelper read(file, xhm_read_file);
+        const QDomElement v = read.getChildOfRoot("v", 0);
+        QVERIFY(!v.isNull());
+        QVERIFY(v.firstChild().isCDATASection());
+        QCOMPARE(read.getValue(v), stored);
+    }
+
+    // AddValue and ChangeValue keep the text as it is, even a CDATA terminator.
+    void rawValuesStayWellFormed_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("terminator") << "a]]>b";
+        QTest::newRow("two terminators") << "]]>]]>";
+        QTest::newRow("opener") << "<![CDATA[x";
+        QTest::newRow("brackets") << "]]]>>";
+        QTest::newRow("unicode") << QString::fromUtf8("Grüße ✓");
+    }
+
+    void rawValuesStayWellFormed()
+    {
+        QFETCH(QString, value);
+        const QString file = path("raw.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("r");
+            xml.AddValue(xml.AddEmptyNodeToRoot("added"), value);
+            QDomElement changed = xml.AddNodeWithValueToRoot("changed", "old");
+            xml.ChangeValue(changed, value);
+        }
+        TXmlHelper read(file, xhm_read_file);
+        QCOMPARE(read.getValueOfChild(read.RootNode(), "added"), value);
+        QCOMPARE(read.getValueOfChild(read.RootNode(), "changed"), value);
+    }
+
+    void getChildCountsSameNamedChildren()
+    {
+        const QString file = path("children.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("r");
+            xml.AddNodeWithValueToRoot("x", "first");
+            xml.AddNodeWithValueToRoot("y", "middle");
+            xml.AddNodeWithValueToRoot("x", "second");
+        }
+        TXmlHelper read(file, xhm_read_file);
+        QCOMPARE(read.ChildCountOfRoot("x"), 2);
+        QCOMPARE(read.getValue(read.getChildOfRoot("x", 1)), QString("second"));
+        QVERIFY(read.getChildOfRoot("x", 2).isNull());
+        QVERIFY(read.getChildOfRoot("x", -1).isNull());
+        QCOMPARE(read.getValueOfChild(read.RootNode(), "x", 1), QString("second"));
+        QCOMPARE(read.getValueOfChild(read.RootNode(), "missing"), QString());
+    }
+
+    void attributes()
+    {
+        const QString file = path("attr.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            QDomElement root = xml.CreateRoot("r");
+            xml.AddAttribute(root, "empty", QString());
+            xml.AddAttribute(root, "quoted", "say \"hi\" & <go>");
+            xml.ChangeAttribute(root, "quoted", "changed");
+            xml.ChangeAttribute(root, "absent", "never");
+        }
+        TXmlHelper read(file, xhm_read_file);
+        const QDomElement root = read.RootNode();
+        QCOMPARE(read.getAttribute(root, "empty", "default"), QString());
+        QCOMPARE(read.getAttribute(root, "quoted", "default"), QString("changed"));
+        QCOMPARE(read.getAttribute(root, "absent", "default"), QString("default"));
+    }
+
+    void readingLeavesFileUntouched()
+    {
+        const QString file = path("untouched.xml");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<r>  <a>plain text</a>\n</r>\n");
+        f.close();
+        const QByteArray before = readAll(file);
+        {
+            TXmlHelper read(file, xhm_read_file);
+            QCOMPARE(read.getValueOfChild(read.RootNode(), "a"), QString("plain text"));
+            QCOMPARE(read.ChildCountOfRoot("a"), 1);
+        }
+        QCOMPARE(readAll(file), before);
+    }
+
+    void badFilesThrow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("malformed") << QByteArray("<r><a></r>") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+
+    void badFilesThrow()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        const QString file = path("bad.xml");
+        QFile::remove(file);
+        if (create) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY_THROWS_EXCEPTION(TError, TXmlHelper(file, xhm_read_file));
+    }
+
+    // A document given up half-way must not replace the good file.
+    void abandonedWriteKeepsPreviousFile()
+    {
+        const QString file = path("keep.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("r");
+            xml.AddNodeWithValueToRoot("v", "good");
+        }
+        const QByteArray good = readAll(file);
+        try {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("r");
+            xml.AddNodeWithValueToRoot("v", "partial");
+            xml.Abandon();
+            throw TError("building failed");
+        } catch (const TError &) {
+        }
+        QCOMPARE(readAll(file), good);
+    }
+
+    void unwritableTargetThrowsAndKeepsNothing()
+    {
+        TXmlHelper xml(path("no-such-folder/x.xml"), xhm_write_file);
+        xml.CreateRoot("r");
+        QVERIFY_THROWS_EXCEPTION(TError, xml.Save());
+        QVERIFY(!QFile::exists(path("no-such-folder/x.xml")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlHelper)
+#include "tst_xmlhelper.moc"
