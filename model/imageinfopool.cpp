@@ -1,0 +1,40 @@
+#include "model/imageinfopool.h"
+
+TImageInfoPool::TImageInfoPool(TOwnership ownership) : fOwnership(ownership) {}
+
+TImageInfoPool::~TImageInfoPool()
+{
+    Clear();
+}
+
+void TImageInfoPool::put(TImageInfo *imageInfo)
+{
+    if (imageInfo)
+        fImageInfos.append(imageInfo);
+}
+
+void TImageInfoPool::Clear()
+{
+    const TImageInfoList records = fImageInfos;
+    fImageInfos.clear();
+    if (ownsRecords())
+        qDeleteAll(records);
+}
+
+namespace {
+TImageInfoPool *gImageInfoPool = nullptr;
+}
+
+TImageInfoPool *GetImageInfoPool()
+{
+    if (!gImageInfoPool)
+        gImageInfoPool = new TImageInfoPool(TImageInfoPool::po_OwnsRecords);
+    return gImageInfoPool;
+}
+
+void FreeImageInfoPool()
+{
+    TImageInfoPool *pool = gImageInfoPool;
+    gImageInfoPool = nullptr;
+    delete pool;
+}
