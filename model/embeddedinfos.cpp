@@ -107,8 +107,10 @@ bool TEmbeddedInfos::Replace(int index, std::unique_ptr<TEmbeddedInfo> info)
 {
     if (!info || index < 0 || index >= Count())
         return false;
-    if (info.get() == fInfos.at(index))
+    if (info.get() == fInfos.at(index)) {
+        info.release(); // already ours
         return true;
+    }
     if (!MatchesType(info.get(), fTypes.at(index).embeddedType))
         return false;
     delete fInfos.at(index);
