@@ -9,8 +9,12 @@ TImageInfoPool::~TImageInfoPool()
 
 void TImageInfoPool::put(TImageInfo *imageInfo)
 {
-    if (imageInfo)
-        fImageInfos.append(imageInfo);
+    if (!imageInfo)
+        return;
+    // An owner listing a record twice would free it twice.
+    if (ownsRecords() && fImageInfos.contains(imageInfo))
+        return;
+    fImageInfos.append(imageInfo);
 }
 
 void TImageInfoPool::Clear()

@@ -24,7 +24,8 @@ public:
     TImageInfoPool(const TImageInfoPool &) = delete;
     TImageInfoPool &operator=(const TImageInfoPool &) = delete;
 
-    // Appends the record; an owning pool becomes its owner.
+    // Appends the record; an owning pool becomes its owner and ignores a
+    // record it already holds.
     void put(TImageInfo *imageInfo);
     // The records in order, without copying them.
     const TImageInfoList &list() const { return fImageInfos; }

@@ -124,7 +124,9 @@ void TestImageInfo::clearFreesOnlyOwnedRecords()
         for (TImageInfo *record : records)
             pool.put(record);
         pool.put(nullptr);
-        QCOMPARE(pool.list().size(), 2);
+        pool.put(records.first());
+        // A snapshot may list a record twice; an owner must not, or it frees it twice.
+        QCOMPARE(pool.list().size(), owning ? 2 : 3);
         if (!byDestructor) {
             pool.Clear();
             QVERIFY(pool.list().isEmpty());
