@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -20,6 +22,28 @@ void appendCData(QDomDocument &doc, QDomElement &node, const QString &value)
         start = at + 2;
     }
     node.appendChild(doc.createCDATASection(value.mid(start)));
+}
+
+// The node's private pointer identifies an element for as long as the
+// document lives; the pointer-to-member taken in a derived class reaches it
+// without any cast.
+struct TNodeIdentity : QDomNode
+{
+    static const void *of(const QDomNode &node)
+    {
+        static constexpr auto implMember = &TNodeIdentity::impl;
+        return node.*implMember;
+    }
+};
+
+// The elements of the document in the order a reader meets their start tags.
+void collectElements(const QDomNode &node, QList<QDomElement> &elements)
+{
+    for (QDomElement child = node.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        elements.append(child);
+        collectElements(child, elements);
+    }
 }
 
 QString withoutCDataMarkers(QString value)
@@ -43,10 +67,11 @@ TXmlHelper::TXmlHelper(const QString &filePath, TXmlOpenMode mode)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
+    const QByteArray content = file.readAll();
     QString errorText;
     int errorLine = 0;
     int errorColumn = 0;
-    if (!fXmlDoc.setContent(&file, &errorText, &errorLine, &errorColumn))
+    if (!fXmlDoc.setContent(content, &errorText, &errorLine, &errorColumn))
         throw TError(QStringLiteral("%1 (%2:%3): %4")
                          .arg(filePath)
                          .arg(errorLine)
@@ -55,6 +80,82 @@ TXmlHelper::TXmlHelper(const QString &filePath, TXmlOpenMode mode)
     fXmlRoot = fXmlDoc.documentElement();
     if (fXmlRoot.isNull())
         throw TError(QStringLiteral("%1: the file holds no XML document").arg(filePath));
+    readAttributeOrder(content);
+}
+
+void TXmlHelper::readAttributeOrder(const QByteArray &content)
+{
+    QList<QDomElement> elements;
+    collectElements(fXmlDoc, elements);
+    QXmlStreamReader reader(content);
+    int next = 0;
+    while (!reader.atEnd() && next < elements.size()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QStringList &order = fAttributeOrder[TNodeIdentity::of(elements.at(next++))];
+        for (const QXmlStreamAttribute &attribute : reader.attributes())
+            order.append(attribute.qualifiedName().toString());
+    }
+}
+
+void TXmlHelper::noteAttribute(const QDomElement &node, const QString &attrKey)
+{
+    QStringList &order = fAttributeOrder[TNodeIdentity::of(node)];
+    if (!order.contains(attrKey))
+        order.append(attrKey);
+}
+
+static void writeNode(QXmlStreamWriter &writer, const QDomNode &node,
+                      const QHash<const void *, QStringList> &attributeOrder)
+{
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        const QDomElement element = node.toElement();
+        writer.writeStartElement(element.tagName());
+        QStringList names = attributeOrder.value(TNodeIdentity::of(element));
+        const QDomNamedNodeMap attributes = element.attributes();
+        QStringList others;
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.item(i).nodeName();
+            if (!names.contains(name))
+                others.append(name);
+        }
+        others.sort();
+        names += others;
+        for (const QString &name : std::as_const(names)) {
+            if (element.hasAttribute(name))
+                writer.writeAttribute(name, element.attribute(name));
+        }
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(writer, child, attributeOrder);
+        writer.writeEndElement();
+        break;
+    }
+    case QDomNode::CDATASectionNode:
+        writer.writeCDATA(node.toCDATASection().data());
+        break;
+    case QDomNode::TextNode:
+        writer.writeCharacters(node.toText().data());
+        break;
+    case QDomNode::CommentNode:
+        writer.writeComment(node.toComment().data());
+        break;
+    default:
+        break;
+    }
+}
+
+QByteArray TXmlHelper::serialize() const
+{
+    QByteArray bytes("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    for (QDomElement child = fXmlDoc.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        writeNode(writer, child, fAttributeOrder);
+    writer.writeCharacters(QStringLiteral("\n"));
+    return bytes;
 }
 
 TXmlHelper::~TXmlHelper()
@@ -84,7 +185,7 @@ void TXmlHelper::SaveToFile(const QString &filePath) const
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
-    file.write(fXmlDoc.toByteArray(2));
+    file.write(serialize());
     if (!file.commit())
         throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
 }
@@ -141,11 +242,12 @@ void TXmlHelper::AddAttributeToRoot(const QString &attrKey, const QString &value
 void TXmlHelper::AddAttribute(QDomElement node, const QString &attrKey, const QString &value)
 {
     node.setAttribute(attrKey, value);
+    noteAttribute(node, attrKey);
 }
 
 void TXmlHelper::AddAttribute(QDomElement node, const QString &attrKey, qint64 value)
 {
-    node.setAttribute(attrKey, QString::number(value));
+    AddAttribute(node, attrKey, QString::number(value));
 }
 
 void TXmlHelper::ChangeAttribute(QDomElement node, const QString &attrKey, const QString &value)

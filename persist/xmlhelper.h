@@ -2,7 +2,9 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 enum TXmlOpenMode
 {
@@ -62,7 +64,14 @@ public:
     const QString &filePath() const { return fFilePath; }
 
 private:
+    // The document model keeps attributes unordered; files keep them in the
+    // order they were added or read, so the order is tracked here per element.
+    void noteAttribute(const QDomElement &node, const QString &attrKey);
+    void readAttributeOrder(const QByteArray &content);
+    QByteArray serialize() const;
+
     QDomDocument fXmlDoc;
+    QHash<const void *, QStringList> fAttributeOrder;
     QDomElement fXmlRoot;
     QString fFilePath;
     TXmlOpenMode fMode;

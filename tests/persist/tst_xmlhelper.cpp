@@ -140,6 +140,51 @@ private slots:
         QCOMPARE(read.getAttribute(root, "absent", "default"), QString("default"));
     }
 
+    // Files keep their attributes in the order they were written, also when
+    // a read file is changed and written back.
+    void attributeOrderIsKept()
+    {
+        const QStringList keys = {"zeta", "index", "alpha", "m", "type", "b", "width", "a"};
+        const QString file = path("order.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("r");
+            for (int n = 0; n < 3; ++n) {
+                QDomElement node = xml.AddEmptyNodeToRoot("item");
+                for (const QString &key : keys)
+                    xml.AddAttribute(node, key, n);
+            }
+        }
+        QByteArray expected;
+        for (const QString &key : keys)
+            expected += " " + key.toUtf8() + "=\"0\"";
+        QVERIFY2(readAll(file).contains("<item" + expected + "/>"), readAll(file).constData());
+
+        {
+            TXmlHelper xml(file, xhm_read_file);
+            xml.ChangeAttribute(xml.getChildOfRoot("item", 0), "alpha", "changed");
+            xml.SaveToFile(file);
+        }
+        expected.replace("alpha=\"0\"", "alpha=\"changed\"");
+        QVERIFY2(readAll(file).contains("<item" + expected + "/>"), readAll(file).constData());
+    }
+
+    void writtenLayout()
+    {
+        const QString file = path("layout.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            xml.CreateRoot("pages");
+            QDomElement page = xml.AddEmptyNodeToRoot("page");
+            xml.AddAttribute(page, "index", 0);
+            xml.AddValue(page, "text");
+        }
+        QCOMPARE(readAll(file), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                           "<pages>\n"
+                                           "  <page index=\"0\"><![CDATA[text]]></page>\n"
+                                           "</pages>\n"));
+    }
+
     void readingLeavesFileUntouched()
     {
         const QString file = path("untouched.xml");
