@@ -1,0 +1,152 @@
+// Touch and mouse on the pages: swipe and edge taps turn, a tap on a link or
+// picture runs it, a centre tap shows or hides the bars, double tap and pinch
+// zoom, and a zoomed page pans under the finger instead of turning.
+(function (V) {
+  'use strict';
+
+  var TAP_SLOP = 10;
+  var TAP_MS = 600;
+  var DOUBLE_TAP_MS = 300;
+  var DOUBLE_TAP_SLOP = 40;
+  var SWIPE_MIN = 50;
+  var EDGE = 0.2;
+  var DOUBLE_TAP_SCALE = 2.5;
+
+  V.gestures = {
+    attach: function (container, book, on) {
+      var pointers = new Map();
+      var pinch = null;
+      var pan = null;
+      var lastTap = null;
+      var pendingTap = null;
+      var ignoreUntilAllUp = false;
+
+      function local(e) {
+        var r = container.getBoundingClientRect();
+        return { x: e.clientX - r.left, y: e.clientY - r.top };
+      }
+
+      function cancelPending() {
+        if (pendingTap) { clearTimeout(pendingTap); pendingTap = null; }
+      }
+
+      function startPinch() {
+        var pts = Array.from(pointers.values());
+        var a = pts[0], b = pts[1];
+        var mid = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+        var z = book.zoom;
+        pinch = {
+          dist: Math.max(1, Math.hypot(a.x - b.x, a.y - b.y)),
+          scale: z.scale,
+          anchor: { x: (mid.x - z.x) / z.scale, y: (mid.y - z.y) / z.scale }
+        };
+        pan = null;
+        cancelPending();
+        lastTap = null;
+      }
+
+      function movePinch() {
+        var pts = Array.from(pointers.values());
+        var a = pts[0], b = pts[1];
+        var mid = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+        var s = Math.max(1, Math.min(5, pinch.scale * Math.hypot(a.x - b.x, a.y - b.y) / pinch.dist));
+        book.setZoom(s, mid.x - pinch.anchor.x * s, mid.y - pinch.anchor.y * s);
+      }
+
+      function tap(p, target) {
+        var now = Date.now();
+        var action = target && target.closest ? target.closest('.obj-action') : null;
+        if (lastTap && now - lastTap.t < DOUBLE_TAP_MS &&
+            Math.hypot(p.x - lastTap.x, p.y - lastTap.y) < DOUBLE_TAP_SLOP) {
+          cancelPending();
+          lastTap = null;
+          if (book.isZoomed()) book.resetZoom();
+          else { book.zoomAt(DOUBLE_TAP_SCALE, p.x, p.y); book.zoomSettled(); }
+          on.zoomChanged();
+          return;
+        }
+        if (action) { lastTap = null; on.action(action); return; }
+        var W = container.clientWidth;
+        if (!book.isZoomed() && (p.x < W * EDGE || p.x > W * (1 - EDGE))) {
+          lastTap = null;
+          on.edge(p.x < W / 2 ? 'left' : 'right');
+          return;
+        }
+        lastTap = { t: now, x: p.x, y: p.y };
+        cancelPending();
+        pendingTap = setTimeout(function () { pendingTap = null; on.centre(); }, DOUBLE_TAP_MS);
+      }
+
+      container.addEventListener('pointerdown', function (e) {
+        if (e.target.closest && e.target.closest('.obj-media')) return;
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        var p = local(e);
+        pointers.set(e.pointerId, { x: p.x, y: p.y, x0: p.x, y0: p.y, t0: Date.now(), target: e.target });
+        try { container.setPointerCapture(e.pointerId); } catch (err) { /* pointer already gone */ }
+        if (pointers.size === 2) { startPinch(); ignoreUntilAllUp = true; }
+        else if (pointers.size === 1 && book.isZoomed()) {
+          pan = { x: book.zoom.x, y: book.zoom.y, moved: false };
+        }
+      });
+
+      container.addEventListener('pointermove', function (e) {
+        var rec = pointers.get(e.pointerId);
+        if (!rec) return;
+        var p = local(e);
+        rec.x = p.x;
+        rec.y = p.y;
+        if (pinch && pointers.size >= 2) { movePinch(); return; }
+        if (pan && !ignoreUntilAllUp) {
+          var dx = p.x - rec.x0, dy = p.y - rec.y0;
+          if (pan.moved || Math.hypot(dx, dy) > TAP_SLOP) {
+            pan.moved = true;
+            book.setZoom(book.zoom.scale, pan.x + dx, pan.y + dy);
+          }
+        }
+      });
+
+      function end(e, cancelled) {
+        var rec = pointers.get(e.pointerId);
+        if (!rec) return;
+        pointers.delete(e.pointerId);
+        if (ignoreUntilAllUp) {
+          if (pointers.size === 0) {
+            ignoreUntilAllUp = false;
+            pinch = null;
+            if (book.zoom.scale < 1.05) book.resetZoom(); else book.zoomSettled();
+            on.zoomChanged();
+          } else if (pointers.size === 1) {
+            pinch = null;
+          }
+          return;
+        }
+        var wasPan = pan && pan.moved;
+        pan = null;
+        if (cancelled || wasPan) return;
+        var p = local(e);
+        var dx = p.x - rec.x0, dy = p.y - rec.y0, dt = Date.now() - rec.t0;
+        if (Math.abs(dx) < TAP_SLOP && Math.abs(dy) < TAP_SLOP && dt < TAP_MS) {
+          tap(p, rec.target);
+        } else if (!book.isZoomed() && Math.abs(dx) > SWIPE_MIN && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+          lastTap = null;
+          on.swipe(dx < 0 ? 'left' : 'right');
+        }
+      }
+
+      container.addEventListener('pointerup', function (e) { end(e, false); });
+      container.addEventListener('pointercancel', function (e) { end(e, true); });
+
+      // Pinch on a desktop touchpad arrives as a wheel event with Ctrl held.
+      container.addEventListener('wheel', function (e) {
+        if (!e.ctrlKey) return;
+        e.preventDefault();
+        var p = local(e);
+        book.zoomAt(book.zoom.scale * Math.exp(-e.deltaY / 200), p.x, p.y);
+        if (book.zoom.scale < 1.05) book.resetZoom(); else book.zoomSettled();
+        on.zoomChanged();
+      }, { passive: false });
+
+      container.addEventListener('dragstart', function (e) { e.preventDefault(); });
+    }
+  };
+})(window.Vellumet = window.Vellumet || {});
