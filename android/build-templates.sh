@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds the two app templates, "Tessaro" (the plain reader) and
+# "TessaroAdMob" (the reader with a banner strip), into the given folder
+# (the program's Resources/ folder). Each template is a compiled app without
+# its assets: res/ and resources.arsc and AndroidManifest.xml as the resource
+# compiler wrote them, lib/pdfjs/ with the PDF renderer, and the code file
+# reader.bin, the app's classes.dex enciphered with the program's key.
+#
+# Usage: android/build-templates.sh <output folder> [<work folder>]
+#
+# Needs java, the smali assembler, aapt and the framework resources of the
+# Debian packages, and node_modules/pdfjs-dist from "npm ci" at the root.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+template="$here/template"
+reader="$here/reader"
+
+fail() {
+    echo "build-templates: $*" >&2
+    exit 1
+}
+
+[[ $# -ge 1 && $# -le 2 ]] || fail "usage: $0 <output folder> [<work folder>]"
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+if [[ $# -eq 2 ]]; then
+    mkdir -p "$2"
+    work=$(cd "$2" && pwd)
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+
+framework=${ANDROID_FRAMEWORK_RES:-/usr/share/android-framework-res/framework-res.apk}
+pdfjs="$root/node_modules/pdfjs-dist"
+
+[[ -f "$framework" ]] || fail "the Android framework resources are missing ($framework): install the package android-framework-res"
+command -v aapt >/dev/null || fail "aapt is missing: install the package aapt"
+command -v java >/dev/null || fail "java is missing: install a Java runtime"
+[[ -f "$reader/reader.html" ]] || fail "the reader page $reader/reader.html is missing"
+for f in legacy/build/pdf.min.js legacy/build/pdf.worker.min.js cmaps standard_fonts; do
+    [[ -e "$pdfjs/$f" ]] || fail "$pdfjs/$f is missing: run \"npm ci\" in $root first"
+done
+
+key=$(sed -n 's/.*TemplateCipherKey\[\] = "\(.*\)";.*/\1/p' "$root/publish/templatekey.h")
+[[ ${#key} -eq 11 ]] || fail "cannot read the 11-character key from publish/templatekey.h"
+
+smali() {
+    if command -v smali >/dev/null; then
+        command smali "$@"
+    else
+        java -cp "/usr/share/java/smali.jar:/usr/share/java/dexlib2.jar:/usr/share/java/smali-util.jar:/usr/share/java/antlr3-runtime.jar:/usr/share/java/guava.jar:/usr/share/java/jcommander.jar" \
+            org.jf.smali.Main "$@"
+    fi
+}
+
+# Resource file names become resource names: lower-case letters, digits and
+# "_", plus the extension.
+check_raw_name() {
+    [[ "$1" =~ ^[a-z][a-z0-9_]*\.[a-z0-9]+$ ]] ||
+        fail "$2/$1: a file for res/raw/ needs a lower-case name of letters, digits and _ with one extension"
+}
+
+# Pictures and the page-turn sound are made, not stored.
+art="$work/art"
+rm -rf "$art"
+java "$template/generators/TemplateArt.java" "$art"
+
+# The code is the same for both templates: it finds its resources by numbers
+# fixed in res/values/public.xml.
+smali assemble --api 21 -o "$work/classes.dex" "$template/smali"
+
+# build_template <folder name> <variant>
+build_template() {
+    local name=$1 variant=$2
+    local stage="$work/$variant"
+    local res="$stage/res"
+    rm -rf "$stage"
+    mkdir -p "$res/raw"
+    cp -R "$template/res/." "$res/"
+    cp -R "$art/." "$res/"
+
+    local f base
+    for f in "$reader"/*; do
+        base=$(basename "$f")
+        [[ -f "$f" && "$base" != *.md ]] || continue
+        check_raw_name "$base" "$reader"
+        cp "$f" "$res/raw/"
+    done
+    if [[ -d "$reader/variants/$variant" ]]; then
+        for f in "$reader/variants/$variant"/*; do
+            base=$(basename "$f")
+            [[ -f "$f" && "$base" != *.md ]] || continue
+            check_raw_name "$base" "$reader/variants/$variant"
+            cp "$f" "$res/raw/"
+        done
+    fi
+
+    aapt package -f -M "$template/$variant/AndroidManifest.xml" -S "$res" -I "$framework" \
+        -F "$stage/resources.ap_"
+
+    local next="$out/$name.new"
+    rm -rf "$next"
+    mkdir -p "$next"
+    (cd "$next" && unzip -q "$stage/resources.ap_")
+
+    mkdir -p "$next/lib/pdfjs"
+    cp "$pdfjs/legacy/build/pdf.min.js" "$pdfjs/legacy/build/pdf.worker.min.js" "$next/lib/pdfjs/"
+    cp -R "$pdfjs/cmaps" "$pdfjs/standard_fonts" "$next/lib/pdfjs/"
+
+    java "$template/generators/Rc4.java" "$key" "$work/classes.dex" "$next/reader.bin"
+
+    rm -rf "${out:?}/$name"
+    mv "$next" "$out/$name"
+    echo "build-templates: $out/$name (code file digest $(md5sum "$out/$name/reader.bin" | cut -d' ' -f1))"
+}
+
+build_template Tessaro plain
+build_template TessaroAdMob ads
