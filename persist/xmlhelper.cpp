@@ -147,15 +147,16 @@ static void writeNode(QXmlStreamWriter &writer, const QDomNode &node,
 
 QByteArray TXmlHelper::serialize() const
 {
-    QByteArray bytes("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
-    QXmlStreamWriter writer(&bytes);
+    QByteArray body;
+    QXmlStreamWriter writer(&body);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(2);
     for (QDomElement child = fXmlDoc.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
         writeNode(writer, child, fAttributeOrder);
     writer.writeCharacters(QStringLiteral("\n"));
-    return bytes;
+    // The writer's own declaration spells the encoding in capitals.
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + body;
 }
 
 TXmlHelper::~TXmlHelper()

@@ -1,0 +1,147 @@
+#include "toolchain/fileutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+class TestFileUtils : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+private slots:
+    void names_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("pageImage");
+        QTest::newRow("two dots") << "/a/report.final.pdf"
+                                  << "report.final" << false << false;
+        QTest::newRow("upper case jpg") << "/a/P1.JPG"
+                                        << "P1" << true << true;
+        QTest::newRow("bmp") << "x.bmp"
+                             << "x" << true << false;
+        QTest::newRow("partial extension") << "x.jp"
+                                           << "x" << false << false;
+        QTest::newRow("tiff") << "scan.tiff"
+                              << "scan" << true << false;
+        QTest::newRow("jpeg") << "p.jpeg"
+                              << "p" << true << true;
+        QTest::newRow("no extension") << "/a/README"
+                                      << "README" << false << false;
+        QTest::newRow("dot in folder") << "/a.b/c"
+                                       << "c" << false << false;
+    }
+
+    void names()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(bool, image);
+        QFETCH(bool, pageImage);
+        QCOMPARE(ExtractFileTitle(path), title);
+        QCOMPARE(IsImageFile(path), image);
+        QCOMPARE(IsPageImageFile(path), pageImage);
+    }
+
+    void invalidCharacters()
+    {
+        QCOMPARE(RemoveInvalidFileNameChars("a/b\\c:d*e?f\"g<h>i|j"), QString("abcdefghij"));
+        QCOMPARE(RemoveInvalidFileNameChars("My Tour 2.0"), QString("My Tour 2.0"));
+    }
+
+    void copyReplacesSubfoldersAndSkipsSvn()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source");
+        const QString target = dir.filePath("target");
+        writeFile(source + "/top.txt", "new top");
+        writeFile(source + "/sub/inner.txt", "new inner");
+        writeFile(source + "/.svn/entries", "x");
+        writeFile(source + "/sub/.svn/entries", "x");
+        QDir().mkpath(source + "/empty");
+        writeFile(target + "/top.txt", "old top");
+        writeFile(target + "/other.txt", "stays");
+        writeFile(target + "/sub/stale.txt", "goes");
+
+        QVERIFY(CopyFolder(source, target));
+        QCOMPARE(readFile(target + "/top.txt"), QByteArray("new top"));
+        QCOMPARE(readFile(target + "/other.txt"), QByteArray("stays"));
+        QCOMPARE(readFile(target + "/sub/inner.txt"), QByteArray("new inner"));
+        QVERIFY(!QFile::exists(target + "/sub/stale.txt"));
+        QVERIFY(!QFile::exists(target + "/.svn"));
+        QVERIFY(!QFile::exists(target + "/sub/.svn"));
+        QVERIFY(QDir(target + "/empty").exists());
+    }
+
+    void copyOfMissingSourceCreatesTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(CopyFolder(dir.filePath("missing"), dir.filePath("made/deep")));
+        QVERIFY(QDir(dir.filePath("made/deep")).exists());
+    }
+
+    void deleteFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("tree");
+        writeFile(folder + "/a/b/c.txt", "x");
+        writeFile(folder + "/.hidden", "x");
+        QVERIFY(DeleteFolder(folder));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!DeleteFolder(folder));
+        QVERIFY(!DeleteFolder(QString()));
+    }
+
+    void deleteStopsAtProtectedEntry()
+    {
+        if (geteuid() == 0)
+            QSKIP("root may delete anything");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("tree");
+        writeFile(folder + "/locked/file.txt", "x");
+        QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY(!DeleteFolder(folder));
+        QVERIFY(QFile::exists(folder + "/locked/file.txt"));
+        QFile::setPermissions(folder + "/locked",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void countingFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(IsFolderEmpty(dir.filePath("missing")));
+        QVERIFY(IsFolderEmpty(dir.path()));
+        QDir().mkpath(dir.filePath("sub.jpg"));
+        QVERIFY(IsFolderEmpty(dir.path()));
+        writeFile(dir.filePath("a.jpg"), "x");
+        writeFile(dir.filePath("b.JPG"), "x");
+        writeFile(dir.filePath("c.png"), "x");
+        QVERIFY(!IsFolderEmpty(dir.path()));
+        QCOMPARE(CountFilesWithExt(dir.path(), "jpg"), 2);
+        QCOMPARE(CountFilesWithExt(dir.path(), ".png"), 1);
+        QCOMPARE(CountFilesWithExt(dir.path(), ".gif"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileUtils)
+#include "tst_fileutils.moc"

@@ -1,0 +1,145 @@
+#include "toolchain/fileutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QDir::Filters kAllEntries =
+    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+// Version-control bookkeeping that must never reach a copy.
+const QString kSkippedName = QStringLiteral(".svn");
+
+QString FileNameOf(const QString &path)
+{
+    const int slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
+    return path.mid(slash + 1);
+}
+
+bool IsLinkOrFile(const QFileInfo &info)
+{
+    return info.isSymLink() || !info.isDir();
+}
+
+} // namespace
+
+QString ExtractFileTitle(const QString &path)
+{
+    const QString name = FileNameOf(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString LowerFileExt(const QString &path)
+{
+    const QString name = FileNameOf(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+bool IsImageFile(const QString &path)
+{
+    static const QStringList extensions = {
+        QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".jpe"),
+        QStringLiteral(".jif"), QStringLiteral(".gif"),  QStringLiteral(".png"),
+        QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".fax"),
+        QStringLiteral(".g3n"), QStringLiteral(".bmp"),  QStringLiteral(".ico"),
+        QStringLiteral(".pcx"), QStringLiteral(".dib"),  QStringLiteral(".rle")};
+    return extensions.contains(LowerFileExt(path));
+}
+
+bool IsPageImageFile(const QString &path)
+{
+    static const QStringList extensions = {QStringLiteral(".jpg"), QStringLiteral(".gif"),
+                                           QStringLiteral(".png"), QStringLiteral(".jpeg")};
+    return extensions.contains(LowerFileExt(path));
+}
+
+QString RemoveInvalidFileNameChars(const QString &text)
+{
+    static const QString invalid = QStringLiteral("/\\:*?\"<>|");
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!invalid.contains(c))
+            result += c;
+    }
+    return result;
+}
+
+bool DeleteFolder(const QString &folder)
+{
+    const QFileInfo self(folder);
+    if (self.isSymLink() || !self.isDir())
+        return false;
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        if (IsLinkOrFile(entry)) {
+            if (!QFile::remove(entry.filePath()))
+                break;
+        } else if (!DeleteFolder(entry.filePath())) {
+            break;
+        }
+    }
+    return dir.rmdir(dir.absolutePath());
+}
+
+bool CopyFolder(const QString &source, const QString &target)
+{
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isDir())
+        return false;
+    QDir targetDir(target);
+    if (!targetDir.exists() && !QDir().mkpath(target))
+        return false;
+
+    const QFileInfoList entries = QDir(source).entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == kSkippedName)
+            continue;
+        const QString destination = targetDir.filePath(entry.fileName());
+        if (entry.isDir() && !entry.isSymLink()) {
+            const QFileInfo existing(destination);
+            if (existing.isDir() && !existing.isSymLink()) {
+                if (!DeleteFolder(destination))
+                    return false;
+            } else if (existing.exists() || existing.isSymLink()) {
+                if (!QFile::remove(destination))
+                    return false;
+            }
+            if (!CopyFolder(entry.filePath(), destination))
+                return false;
+        } else {
+            const QFileInfo existing(destination);
+            if ((existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
+                return false;
+            if (!QFile::copy(entry.filePath(), destination))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool IsFolderEmpty(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}
+
+int CountFilesWithExt(const QString &folder, const QString &ext)
+{
+    const QString suffix = ext.startsWith(QLatin1Char('.')) ? ext : QLatin1Char('.') + ext;
+    int count = 0;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : files) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            ++count;
+    }
+    return count;
+}
