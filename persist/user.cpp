@@ -1,153 +1,160 @@
 #include "persist/user.h"
 
+#include "persist/inifile.h"
 #include "persist/xmlhelper.h"
 #include "toolchain/apperror.h"
+#include "toolchain/folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
-#include <QSettings>
 #include <memory>
 
 namespace {
 
-// The 70 settings, in declaration order (QObject's own properties come first).
-QList<QMetaProperty> settingProperties()
+const QString kRootName = QStringLiteral("Configs");
+const QString kIniSection = QStringLiteral("Configs");
+
+// The properties of the settings object in declaration order.
+QList<QMetaProperty> SettingProperties(const QObject &object)
 {
+    const QMetaObject *meta = object.metaObject();
     QList<QMetaProperty> properties;
-    const QMetaObject &meta = TUser::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        properties.append(meta.property(i));
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        properties.append(meta->property(i));
     return properties;
 }
 
-bool isInteger(const QMetaProperty &property)
+QString ValueText(const QVariant &value)
 {
-    return property.metaType().id() == QMetaType::Int;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    default:
+        return value.toString();
+    }
 }
 
-bool isBoolean(const QMetaProperty &property)
+// Keeps a settings file that could not be read, so that the next save does
+// not destroy what the user may still want to recover. Returns the new name,
+// or empty text when it could not be moved.
+QString MoveAside(const QString &path)
 {
-    return property.metaType().id() == QMetaType::Bool;
-}
-
-std::unique_ptr<TUser> &instance()
-{
-    static std::unique_ptr<TUser> settings;
-    return settings;
+    const QString aside = path + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 } // namespace
 
-TUser::TUser(const QString &basePath)
-    : FUserConfigFilePath_xml(basePath + QStringLiteral(".xml")),
-      FUserConfigFilePath_ini(basePath + QStringLiteral(".ini"))
+TUser::TUser(const QString &basePath, QObject *parent)
+    : QObject(parent), fUserConfigFilePath_xml(basePath + QStringLiteral(".xml")),
+      fUserConfigFilePath_ini(basePath + QStringLiteral(".ini"))
 {}
 
-void TUser::ResetToDefaults()
+void TUser::Reset(const QString &basePath)
 {
     const TUser defaults;
-    for (const QMetaProperty &property : settingProperties())
+    for (const QMetaProperty &property : SettingProperties(*this))
         property.write(this, property.read(&defaults));
+    fUserConfigFilePath_xml = basePath + QStringLiteral(".xml");
+    fUserConfigFilePath_ini = basePath + QStringLiteral(".ini");
 }
 
-void TUser::SaveConfigs() const
+QString TUser::LoadConfigs()
 {
-    TXmlHelper xml(FUserConfigFilePath_xml, xhm_write_file);
-    xml.CreateRoot(QStringLiteral("Configs"));
-    for (const QMetaProperty &property : settingProperties()) {
-        const QVariant value = property.read(this);
-        QString text;
-        if (isBoolean(property))
-            text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        else
-            text = value.toString();
-        xml.AddNodeWithValueToRoot(QString::fromLatin1(property.name()), text);
-    }
-    xml.Save();
-}
-
-void TUser::LoadConfigs()
-{
-    if (!QFileInfo::exists(FUserConfigFilePath_xml)) {
+    if (!QFileInfo::exists(fUserConfigFilePath_xml)) {
         LoadConfigs_old();
-        return;
+        return QString();
     }
-    TXmlHelper xml(FUserConfigFilePath_xml, xhm_read_file);
-    const QDomElement root = xml.RootNode();
-    for (const QMetaProperty &property : settingProperties()) {
-        const QString text = xml.getValueOfChild(root, QString::fromLatin1(property.name()));
-        if (isInteger(property)) {
+
+    std::unique_ptr<TXmlHelper> xml;
+    try {
+        xml = std::make_unique<TXmlHelper>(fUserConfigFilePath_xml, xhm_read_file);
+    } catch (const TError &error) {
+        const QString aside = MoveAside(fUserConfigFilePath_xml);
+        QString text = QStringLiteral("The settings file could not be read:\n%1\n\n"
+                                      "Vellumet starts with its default settings.")
+                           .arg(error.message());
+        if (!aside.isEmpty())
+            text += QStringLiteral("\nThe unreadable file was kept as \"%1\".")
+                        .arg(QDir::toNativeSeparators(aside));
+        return text;
+    }
+
+    const QDomElement root = xml->RootNode();
+    for (const QMetaProperty &property : SettingProperties(*this)) {
+        const QString text =
+            TXmlHelper::getValueOfChild(root, QString::fromLatin1(property.name()));
+        switch (property.typeId()) {
+        case QMetaType::Int: {
             bool ok = false;
-            const int number = text.toInt(&ok);
+            const int value = text.trimmed().toInt(&ok);
             if (ok)
-                property.write(this, number);
-        } else if (isBoolean(property)) {
-            const QString word = text.toLower();
-            if (word == QLatin1String("true"))
+                property.write(this, value);
+            break;
+        }
+        case QMetaType::Bool: {
+            const QString lower = text.toLower();
+            if (lower == QLatin1String("true"))
                 property.write(this, true);
-            else if (word == QLatin1String("false"))
+            else if (lower == QLatin1String("false"))
                 property.write(this, false);
-        } else {
+            break;
+        }
+        default:
             property.write(this, text);
+            break;
         }
     }
+    return QString();
 }
 
 void TUser::LoadConfigs_old()
 {
-    if (!QFileInfo::exists(FUserConfigFilePath_ini))
+    if (!QFileInfo::exists(fUserConfigFilePath_ini))
         return;
-    QSettings ini(FUserConfigFilePath_ini, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Configs"));
-    for (const QMetaProperty &property : settingProperties()) {
-        if (isBoolean(property))
-            continue;
+    const TIniFile ini(fUserConfigFilePath_ini);
+    for (const QMetaProperty &property : SettingProperties(*this)) {
         const QString key = QString::fromLatin1(property.name());
-        const QVariant current = property.read(this);
-        if (isInteger(property)) {
-            bool ok = false;
-            const int number = ini.value(key, current).toInt(&ok);
-            if (ok)
-                property.write(this, number);
-        } else {
-            // The INI reader turns a value with commas into a list.
-            const QVariant value = ini.value(key, current);
-            property.write(this, value.typeId() == QMetaType::QStringList
-                                     ? value.toStringList().join(QStringLiteral(", "))
-                                     : value.toString());
+        switch (property.typeId()) {
+        case QMetaType::Int:
+            property.write(this, ini.ReadInteger(kIniSection, key, property.read(this).toInt()));
+            break;
+        case QMetaType::QString:
+            property.write(this, ini.ReadString(kIniSection, key, property.read(this).toString()));
+            break;
+        default:
+            break;
         }
     }
 }
 
+void TUser::SaveConfigs() const
+{
+    const QString folder = QFileInfo(fUserConfigFilePath_xml).absolutePath();
+    QDir().mkpath(folder);
+
+    TXmlHelper xml(fUserConfigFilePath_xml, xhm_write_file);
+    xml.CreateRoot(kRootName);
+    for (const QMetaProperty &property : SettingProperties(*this))
+        xml.AddNodeWithValueToRoot(QString::fromLatin1(property.name()),
+                                   ValueText(property.read(this)));
+    xml.Save();
+}
+
 TUser &UserSettings()
 {
-    std::unique_ptr<TUser> &settings = instance();
-    if (!settings)
-        settings = std::make_unique<TUser>();
-    return *settings;
+    static TUser instance(GetUserDataFolder() + QStringLiteral("UserConfig"));
+    return instance;
 }
 
 QString LoadUserSettings(const QString &basePath)
 {
-    std::unique_ptr<TUser> &settings = instance();
-    settings = std::make_unique<TUser>(basePath);
-    try {
-        settings->LoadConfigs();
-        return QString();
-    } catch (const TError &error) {
-        // Keep the unreadable file for the user instead of overwriting it
-        // with the defaults at the next save.
-        const QString broken = settings->configFilePath();
-        QString keptAs = broken + QStringLiteral(".unreadable");
-        for (int n = 2; QFileInfo::exists(keptAs); ++n)
-            keptAs = broken + QStringLiteral(".unreadable-%1").arg(n);
-        const bool kept = QFile::rename(broken, keptAs);
-        settings->ResetToDefaults();
-        return QStringLiteral("The settings file could not be read:\n%1\n\n"
-                              "Vellumet starts with its default settings.%2")
-            .arg(error.message(),
-                 kept ? QStringLiteral(" The unreadable file was kept as %1.").arg(keptAs)
-                      : QString());
-    }
+    TUser &settings = UserSettings();
+    settings.Reset(basePath);
+    return settings.LoadConfigs();
 }

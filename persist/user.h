@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 
-// The per-user settings and, at the same time, the live description of the
-// magazine being edited. The properties are the file's schema: the settings
-// file holds one element per property, in declaration order.
+// Everything the program remembers from one run to the next, and the live
+// settings of the magazine being edited: the settings tabs, the publish wizard
+// and the project file read and write it directly. The properties are the
+// schema of the settings file: it holds one element per property, in
+// declaration order, named after it. Nothing is validated on assignment.
 class TUser : public QObject
 {
     Q_OBJECT
@@ -81,55 +83,88 @@ class TUser : public QObject
     Q_PROPERTY(QString embeddedGifPath MEMBER embeddedGifPath)
 
 public:
-    // basePath is the settings file's path without extension; the file is
+    // basePath is the settings file's path without extension: the file is
     // basePath + ".xml", its legacy form basePath + ".ini".
-    explicit TUser(const QString &basePath = QString());
+    explicit TUser(const QString &basePath = QString(), QObject *parent = nullptr);
 
-    // Reads the settings file, or the legacy file when there is none.
-    // Throws TError when the settings file exists but cannot be parsed.
-    void LoadConfigs();
-    // Reads the legacy INI file when it exists; flags are not read from it.
+    // Every property back at its default, and the settings file at basePath.
+    void Reset(const QString &basePath);
+
+    // Reads the settings file, or the legacy file when there is none. A file
+    // that cannot be read leaves the settings as they are and is moved aside;
+    // the result is then the text that tells the user so, otherwise empty.
+    QString LoadConfigs();
+    // Reads integers and strings of the legacy INI file when it exists.
     void LoadConfigs_old();
-    // Writes the settings file. Throws TError when it cannot be written.
+    // Writes the settings file, creating its folder when missing. Throws
+    // TError when the file cannot be written.
     void SaveConfigs() const;
 
-    // Every property back at its default.
-    void ResetToDefaults();
+    const QString &UserConfigFilePath_xml() const { return fUserConfigFilePath_xml; }
+    const QString &UserConfigFilePath_ini() const { return fUserConfigFilePath_ini; }
 
-    const QString &configFilePath() const { return FUserConfigFilePath_xml; }
-
+    // Project file last opened; its folder starts the open dialog.
     QString loadProjectFile;
+    // Project file last chosen in the save dialog.
     QString saveProjectFile;
+    // Package file last imported.
     QString loadPackageFile;
+    // Package file last exported.
     QString savePackageFile;
+    // Key store used for signing.
     QString keyStorePath;
+    // Location proposed for a new key store.
     QString newKeyStorePath;
+    // Output path of the app file.
     QString apkPath;
+    // Publisher id for the template with advertising.
     QString admobPublishId;
+    // Last part of the app's package name.
     QString packageName;
+    // Image file last added as a page.
     QString loadImagePath;
+    // Folder the folder import starts in.
     QString loadImageFolder;
+    // PDF file last chosen.
     QString loadPDFPath;
+    // Name of the magazine and of the app.
     QString ApplicationName;
+    // Version number of the app.
     int VersionCode = 1;
+    // Version text of the app.
     QString VersionName;
+    // First part of the app's package name.
     QString PackagePrefix;
+    // App template: 0 plain, 1 with advertising.
     int magazineType = 0;
+    // PDF quality preset: 0 low, 1 normal, 2 high, 3 custom.
     int qualityType = 1;
+    // PDF rendering resolution in dots per inch.
     int qualityValue = 96;
+    // 1: render a PDF afresh instead of using its page cache.
     int clearCache = 0;
+    // 0: the app keeps the PDF; 1: the app keeps the pages as pictures.
     int pdfStorage = 0;
+    // Ghostscript folder chosen by the user.
     QString gsPath;
+    // Picture for the app's launcher icon.
     QString applicationIcon;
+    // Picture shown while the app starts.
     QString loadingIcon;
+    // Picture for the app's thumbnail icon.
     QString thumbnailIcon;
+    // Thumbnails: 0 made from the pages, 1 the thumbnail icon, 2 none.
     int createThumbnail = 0;
+    // Audio file last chosen for a page.
     QString imageAudioFile;
+    // Android SDK folder.
     QString androidSdk;
+    // Cover picture.
     QString coverPath;
     bool lockOrientation = false;
     int orientationType = 0;
     bool needAudio = false;
+    // Interface strings of the generated reader app, in the reader's language.
     QString in_Start;
     QString in_Ok;
     QString in_Cancel;
@@ -154,31 +189,39 @@ public:
     QString in_NeedTitle;
     QString author;
     QString website;
+    // One line, "<br>" for each line break.
     QString description;
     QString blog_url;
     QString contact_email;
     bool showAuthor = true;
     bool showBlog = false;
     bool showContact = false;
+    // 0: find Ghostscript automatically; otherwise use gsPath.
     int gsPathType = 0;
     bool addCover = true;
+    // Reading direction of the app: 0 left to right, 1 right to left.
     int textDirection = 0;
+    // File last chosen for a picture object.
     QString embeddedImagePath;
+    // File last chosen for an audio object.
     QString embeddedAudioPath;
+    // File last chosen for a video object.
     QString embeddedVideoPath;
+    // App file last chosen to run on a device.
     QString runAppPath;
+    // File last chosen for a GIF object.
     QString embeddedGifPath;
 
 private:
-    QString FUserConfigFilePath_xml;
-    QString FUserConfigFilePath_ini;
+    QString fUserConfigFilePath_xml;
+    QString fUserConfigFilePath_ini;
 };
 
-// The program's one settings object.
+// The program's one settings object. Until LoadUserSettings runs it holds the
+// defaults and belongs to the per-user data folder's "UserConfig".
 TUser &UserSettings();
 
-// Creates the settings object on basePath and loads it. A settings file that
-// cannot be parsed does not stop the program: it is set aside beside the
-// original name, the settings start at their defaults, and the returned text
-// tells the user so. Empty text when all went well.
+// Resets the program's settings object to its defaults for basePath and loads
+// it. Returns the text to show the user when the settings file could not be
+// read, otherwise empty text.
 QString LoadUserSettings(const QString &basePath);
