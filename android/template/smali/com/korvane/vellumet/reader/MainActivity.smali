@@ -150,7 +150,7 @@
     return-void
 
     :ask_reader
-    const-string v1, "(function(){try{return !!(window.VellumetBack&&window.VellumetBack());}catch(e){return false;}})()"
+    const-string v1, "(function(){try{var r=window.VellumetReader;return !!(r&&r.back&&r.back());}catch(e){return false;}})()"
     new-instance v2, Lcom/korvane/vellumet/reader/BackCallback;
     invoke-direct {v2, p0}, Lcom/korvane/vellumet/reader/BackCallback;-><init>(Lcom/korvane/vellumet/reader/MainActivity;)V
     invoke-virtual {v0, v1, v2}, Landroid/webkit/WebView;->evaluateJavascript(Ljava/lang/String;Landroid/webkit/ValueCallback;)V

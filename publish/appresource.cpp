@@ -1,0 +1,155 @@
+#include "publish/appresource.h"
+
+#include "publish/rc4.h"
+#include "publish/templatekey.h"
+#include "toolchain/apperror.h"
+#include "toolchain/folders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+// Copies a folder tree into target, merging with files already there but
+// replacing sub-folders that exist in both; version-control folders are
+// left out. False at the first file that cannot be copied.
+bool CopyTree(const QString &source, const QString &target)
+{
+    if (!QDir().mkpath(target))
+        return false;
+    const QFileInfoList entries = QDir(source).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == QLatin1String(".svn"))
+            continue;
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (QFileInfo::exists(to) && !QDir(to).removeRecursively())
+                return false;
+            if (!CopyTree(entry.filePath(), to))
+                return false;
+        } else {
+            if (QFileInfo::exists(to) && !QFile::remove(to))
+                return false;
+            if (!QFile::copy(entry.filePath(), to))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CopyOver(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    return QFile::copy(source, target);
+}
+
+} // namespace
+
+TAppResource::TAppResource(const QString &folder)
+    : fResourceRoot(GetProgramFolder() + QStringLiteral("Resources") + QDir::separator()),
+      fBookFolder(folder)
+{}
+
+void TAppResource::SetResourceRoot(const QString &root)
+{
+    fResourceRoot = IncludeBackslash(root);
+}
+
+QString TAppResource::getRootPath() const
+{
+    return IncludeBackslash(fResourceRoot + fBookFolder);
+}
+
+QString TAppResource::BookFolder() const
+{
+    // The process-wide generator is seeded once from the system's entropy;
+    // reseeding it from the clock would hand two quick calls the same name.
+    QString name = fBookFolder;
+    for (int i = 0; i < 10; ++i)
+        name += QChar(u'0' + QRandomGenerator::global()->bounded(1, 9));
+    return name;
+}
+
+TClassesInfo TAppResource::FindClasses(int index) const
+{
+    for (const TClassesInfo &info : fClasses) {
+        if (info.INFO_INDEX == index)
+            return info;
+    }
+    return TClassesInfo();
+}
+
+bool TAppResource::ValidateClasses(int index) const
+{
+    const TClassesInfo info = FindClasses(index);
+    if (info.INFO_FILE.isEmpty())
+        return false;
+    QFile file(getRootPath() + info.INFO_FILE);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return false;
+    return QString::fromLatin1(hash.result().toHex()) == info.INFO_MD5;
+}
+
+bool TAppResource::CopyResources(const QString &destPath, int index) const
+{
+    const QString root = getRootPath();
+    const QString dest = IncludeBackslash(destPath);
+    if (!QDir().mkpath(dest + QStringLiteral("res")))
+        return false;
+
+    for (const char *folder : {"res/drawable", "res/raw", "res/layout", "lib"}) {
+        const QString source = root + QLatin1String(folder);
+        if (!QFileInfo(source).isDir())
+            return false;
+        if (!CopyTree(source, dest + QLatin1String(folder)))
+            return false;
+    }
+
+    const QString arsc = root + QStringLiteral("resources.arsc");
+    if (!QFileInfo::exists(arsc) || !CopyOver(arsc, dest + QStringLiteral("resources.arsc")))
+        return false;
+
+    const TClassesInfo info = FindClasses(index);
+    if (info.INFO_FILE.isEmpty() ||
+        !DecipherCodeFile(root + info.INFO_FILE, dest + QStringLiteral("classes.dex")))
+        return false;
+
+    const QString manifest = root + QStringLiteral("AndroidManifest.xml");
+    if (!QFileInfo::exists(manifest) ||
+        !CopyOver(manifest, dest + QStringLiteral("AndroidManifest.xml")))
+        return false;
+
+    const QString descriptor = root + QStringLiteral("assembly-descriptor.xml");
+    if (QFileInfo::exists(descriptor))
+        return CopyOver(descriptor, dest + QStringLiteral("assembly-descriptor.xml"));
+    return true;
+}
+
+bool DecipherCodeFile(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = input.readAll();
+    if (data.size() != input.size())
+        return false;
+
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray plain = RC4(QByteArray(TemplateCipherKey), data);
+    if (output.write(plain) != plain.size())
+        return false;
+    return output.commit();
+}
