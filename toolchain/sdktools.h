@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Finding the Android SDK's tools below the SDK folder the user set.
+
+// The SDK's "build-tools" version folders, highest version first; folders
+// without a version number (a system package's "debian", say) come last.
+QStringList BuildToolsFolders(const QString &sdkRoot);
+
+// The aligner: the SDK folder's "tools" folder first, then the build-tools
+// folders. Empty when the SDK has none.
+QString FindZipalign(const QString &sdkRoot);
+
+// The signer for the newer signature schemes: the SDK's build-tools folders
+// first, then the system's search path. Empty when there is none.
+QString FindApksigner(const QString &sdkRoot);

@@ -1,0 +1,146 @@
+package com.korvane.vellumet.tools;
+
+import java.io.File;
+import java.io.FileOutputStream;
+import java.io.OutputStream;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.security.Key;
+import java.security.KeyStore;
+import java.security.PrivateKey;
+import java.security.cert.CertPath;
+import java.security.cert.Certificate;
+import java.security.cert.CertificateFactory;
+import java.util.Arrays;
+import java.util.Locale;
+import java.util.zip.ZipFile;
+
+/**
+ * Signs a package in place with a JAR signature (SHA-256 digests).
+ *
+ * <pre>
+ * -verbose -keystore FILE -storepass PASS -keypass PASS PACKAGE ALIAS
+ * </pre>
+ *
+ * The program judges the run by the printed text alone: a failure prints a
+ * line containing "Exception", a success prints neither that word nor the
+ * tool's own name, so no entry or file name is echoed.
+ */
+public final class JarSigner {
+    private JarSigner() {
+    }
+
+    public static void main(String[] args) {
+        try {
+            run(args);
+        } catch (SignFailure e) {
+            fail(e.getMessage());
+        } catch (Exception e) {
+            fail(e.toString());
+        }
+    }
+
+    private static void fail(String message) {
+        System.out.println("Exception: " + message);
+        System.out.flush();
+        System.exit(1);
+    }
+
+    private static void run(String[] args) throws Exception {
+        String storeFile = null;
+        String storePassword = null;
+        String keyPassword = null;
+        String packageFile = null;
+        String alias = null;
+        for (int i = 0; i < args.length; i++) {
+            String arg = args[i];
+            if (arg.equals("-verbose"))
+                continue;
+            if (arg.equals("-keystore") || arg.equals("-storepass") || arg.equals("-keypass")) {
+                if (i + 1 >= args.length)
+                    throw new SignFailure("the option " + arg + " needs a value");
+                String value = args[++i];
+                if (arg.equals("-keystore"))
+                    storeFile = value;
+                else if (arg.equals("-storepass"))
+                    storePassword = value;
+                else
+                    keyPassword = value;
+            } else if (packageFile == null) {
+                packageFile = arg;
+            } else if (alias == null) {
+                alias = arg;
+            } else {
+                throw new SignFailure("unexpected argument " + arg);
+            }
+        }
+        if (storeFile == null || storePassword == null || packageFile == null || alias == null)
+            throw new SignFailure("usage: -verbose -keystore FILE -storepass PASS -keypass PASS PACKAGE ALIAS");
+        if (keyPassword == null)
+            keyPassword = storePassword;
+
+        File store = new File(storeFile);
+        if (!store.isFile())
+            throw new SignFailure("the key store file does not exist");
+        File target = new File(packageFile).getAbsoluteFile();
+        if (!target.isFile())
+            throw new SignFailure("the package file does not exist");
+
+        KeyStore keyStore = KeyStore.getInstance(store, storePassword.toCharArray());
+        if (!keyStore.containsAlias(alias))
+            throw new SignFailure("the key store holds no key named " + alias);
+        Key key = keyStore.getKey(alias, keyPassword.toCharArray());
+        if (!(key instanceof PrivateKey))
+            throw new SignFailure("the entry " + alias + " holds no private key");
+        Certificate[] chain = keyStore.getCertificateChain(alias);
+        if (chain == null || chain.length == 0)
+            throw new SignFailure("the key " + alias + " has no certificate");
+        CertPath path = CertificateFactory.getInstance("X.509").generateCertPath(Arrays.asList(chain));
+
+        jdk.security.jarsigner.JarSigner signer = new jdk.security.jarsigner.JarSigner.Builder(
+                (PrivateKey) key, path)
+                        .digestAlgorithm("SHA-256")
+                        .signerName(signerName(alias))
+                        .build();
+
+        // Written beside the package and moved over it, so a failure never
+        // leaves a half-written package behind.
+        Path temporary = Files.createTempFile(target.getParentFile().toPath(), ".signing-", ".tmp");
+        try {
+            try (ZipFile in = new ZipFile(target); OutputStream out = new FileOutputStream(temporary.toFile())) {
+                signer.sign(in, out);
+            }
+            try {
+                Files.move(temporary, target.toPath(), StandardCopyOption.REPLACE_EXISTING,
+                        StandardCopyOption.ATOMIC_MOVE);
+            } catch (AtomicMoveNotSupportedException e) {
+                Files.move(temporary, target.toPath(), StandardCopyOption.REPLACE_EXISTING);
+            }
+        } finally {
+            Files.deleteIfExists(temporary);
+        }
+        System.out.println("Package signed.");
+    }
+
+    /** The base name of the signature files: at most eight of A-Z, 0-9, "_" and "-". */
+    static String signerName(String alias) {
+        StringBuilder name = new StringBuilder();
+        for (char c : alias.toUpperCase(Locale.ROOT).toCharArray()) {
+            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+                name.append(c);
+            if (name.length() == 8)
+                break;
+        }
+        return name.length() == 0 ? "CERT" : name.toString();
+    }
+
+    private static final class SignFailure extends Exception {
+        private static final long serialVersionUID = 1L;
+
+        SignFailure(String message) {
+            super(message);
+        }
+    }
+}

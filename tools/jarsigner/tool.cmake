@@ -1,0 +1,1 @@
+vellumet_jar(JarSigner com.korvane.vellumet.tools.JarSigner jarsigner/src)

@@ -1,0 +1,1 @@
+vellumet_jar(KeyTool com.korvane.vellumet.tools.KeyTool keytool/src)

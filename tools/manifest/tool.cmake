@@ -1,0 +1,1 @@
+vellumet_jar(Manifest com.korvane.vellumet.tools.Manifest manifest/src)
