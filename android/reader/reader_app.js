@@ -54,6 +54,14 @@
     $('splash').hidden = true;
     if (window.performance && performance.mark) performance.mark('vellumet-ready');
     document.body.dataset.ready = '1';
+    // Thumbnails would compete with the first page for the connection.
+    if (app.images.showThumbnail) setTimeout(buildThumbnails, 0);
+  }
+
+  function buildThumbnails() {
+    V.thumbnails.build(app.images.pages, app.images.rightToLeft, function (p) { goToPage(p); });
+    $('thumbs').hidden = false;
+    if (app.book && app.book.current >= 0) V.thumbnails.mark(app.book.currentPages());
   }
 
   // ---- pages ---------------------------------------------------------------
@@ -322,10 +330,6 @@
       searchTimer = setTimeout(runSearch, 250);
     });
 
-    if (images.showThumbnail) {
-      V.thumbnails.build(images.pages, images.rightToLeft, function (p) { goToPage(p); });
-      $('thumbs').hidden = false;
-    }
 
     document.addEventListener('keydown', onKey);
     window.addEventListener('resize', function () {

@@ -8,6 +8,7 @@
   // from that root, so the same files work inside the app and below any
   // address that serves a staging folder.
   var root = new URL('../../', document.baseURI).href;
+  var OUTSIDE_SCHEMES = ['http', 'https', 'mailto', 'tel', 'sms', 'geo', 'market'];
 
   V.url = {
     root: root,
@@ -18,11 +19,14 @@
       return fromWeb ? V.url.web(value) : V.url.asset(value);
     },
     // Addresses typed by authors often lack the scheme ("www.example.com").
+    // Only addresses another app can open leave the reader: never script or
+    // local files.
     web: function (value) {
       var v = String(value || '').trim();
       if (v === '') return '';
-      if (/^[a-z][a-z0-9+.-]*:/i.test(v)) return v;
-      return 'http://' + v.replace(/^\/+/, '');
+      var scheme = /^([a-z][a-z0-9+.-]*):/i.exec(v);
+      if (!scheme) return 'http://' + v.replace(/^\/+/, '');
+      return OUTSIDE_SCHEMES.indexOf(scheme[1].toLowerCase()) >= 0 ? v : '';
     }
   };
 

@@ -316,7 +316,12 @@ export function mainMagazine() {
       { picture: 'pdf', pdf: 1, pdfIndex: 1, thumbnail: true, search: 'PDF page two about the lighthouse keeper and his lamp.' },
       { picture: 'png', number: 5, thumbnail: true, search: 'Missing target',
         objects: [{ type: 0, box: [0.3, 0.4, 0.4, 0.2], linkType: 0, value: '-1' }] },
-      ...[6, 7, 8, 9, 10].map((n) => ({
+      { picture: 'png', number: 6, thumbnail: true, search: 'Page 6 text.',
+        objects: [
+          { type: 0, box: [0.3, 0.1, 0.4, 0.08], linkType: 1, value: 'javascript:alert(1)' },
+          { type: 0, box: [0.3, 0.2, 0.4, 0.08], linkType: 1, value: 'file:///etc/passwd' },
+        ] },
+      ...[7, 8, 9, 10].map((n) => ({
         picture: 'png', number: n, thumbnail: true,
         search: { 7: 'The lighthouse at dawn, seen from the harbour wall.', 9: 'Tides and the old harbour.' }[n] ?? `Page ${n} text.`,
       })),

@@ -1,0 +1,20 @@
+# The reader web app in headless chromium, driven by playwright-core from the
+# repository's node_modules (npm ci at the root installs it). Screenshots of
+# the cover, a page with objects, a PDF page and the search results land in
+# <build>/reader-screens.
+find_program(NODE_EXECUTABLE NAMES node nodejs)
+if(NOT NODE_EXECUTABLE)
+    set(NODE_EXECUTABLE node)
+endif()
+
+set(READER_SCREENS ${CMAKE_BINARY_DIR}/reader-screens)
+
+add_test(NAME reader_browser
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/reader.test.mjs --out ${READER_SCREENS})
+# Also the check the build runs on an unpacked package (--staging <folder>);
+# here on a sample folder of its own.
+add_test(NAME reader_staging
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/staging.test.mjs --out ${READER_SCREENS})
+set_tests_properties(reader_browser reader_staging PROPERTIES
+    TIMEOUT 900
+    LABELS browser)
