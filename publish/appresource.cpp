@@ -2,7 +2,7 @@
 
 #include "publish/rc4.h"
 #include "publish/templatekey.h"
-#include "toolchain/apperror.h"
+#include "toolchain/fileutils.h"
 #include "toolchain/folders.h"
 
 #include <QCryptographicHash>
@@ -13,34 +13,6 @@
 #include <QSaveFile>
 
 namespace {
-
-// Copies a folder tree into target, merging with files already there but
-// replacing sub-folders that exist in both; version-control folders are
-// left out. False at the first file that cannot be copied.
-bool CopyTree(const QString &source, const QString &target)
-{
-    if (!QDir().mkpath(target))
-        return false;
-    const QFileInfoList entries = QDir(source).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName() == QLatin1String(".svn"))
-            continue;
-        const QString to = target + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) {
-            if (QFileInfo::exists(to) && !QDir(to).removeRecursively())
-                return false;
-            if (!CopyTree(entry.filePath(), to))
-                return false;
-        } else {
-            if (QFileInfo::exists(to) && !QFile::remove(to))
-                return false;
-            if (!QFile::copy(entry.filePath(), to))
-                return false;
-        }
-    }
-    return true;
-}
 
 bool CopyOver(const QString &source, const QString &target)
 {
@@ -110,7 +82,7 @@ bool TAppResource::CopyResources(const QString &destPath, int index) const
         const QString source = root + QLatin1String(folder);
         if (!QFileInfo(source).isDir())
             return false;
-        if (!CopyTree(source, dest + QLatin1String(folder)))
+        if (!CopyFolder(source, dest + QLatin1String(folder)))
             return false;
     }
 
