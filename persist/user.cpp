@@ -43,8 +43,9 @@ QString ValueText(const QVariant &value)
 // or empty text when it could not be moved.
 QString MoveAside(const QString &path)
 {
-    const QString aside = path + QStringLiteral(".unreadable");
-    QFile::remove(aside);
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-%1").arg(n);
     return QFile::rename(path, aside) ? aside : QString();
 }
 
@@ -55,11 +56,16 @@ TUser::TUser(const QString &basePath, QObject *parent)
       fUserConfigFilePath_ini(basePath + QStringLiteral(".ini"))
 {}
 
-void TUser::Reset(const QString &basePath)
+void TUser::ResetToDefaults()
 {
     const TUser defaults;
     for (const QMetaProperty &property : SettingProperties(*this))
         property.write(this, property.read(&defaults));
+}
+
+void TUser::Reset(const QString &basePath)
+{
+    ResetToDefaults();
     fUserConfigFilePath_xml = basePath + QStringLiteral(".xml");
     fUserConfigFilePath_ini = basePath + QStringLiteral(".ini");
 }
@@ -135,9 +141,6 @@ void TUser::LoadConfigs_old()
 
 void TUser::SaveConfigs() const
 {
-    const QString folder = QFileInfo(fUserConfigFilePath_xml).absolutePath();
-    QDir().mkpath(folder);
-
     TXmlHelper xml(fUserConfigFilePath_xml, xhm_write_file);
     xml.CreateRoot(kRootName);
     for (const QMetaProperty &property : SettingProperties(*this))

@@ -87,6 +87,8 @@ public:
     // basePath + ".xml", its legacy form basePath + ".ini".
     explicit TUser(const QString &basePath = QString(), QObject *parent = nullptr);
 
+    // Every property back at its default.
+    void ResetToDefaults();
     // Every property back at its default, and the settings file at basePath.
     void Reset(const QString &basePath);
 
@@ -96,12 +98,12 @@ public:
     QString LoadConfigs();
     // Reads integers and strings of the legacy INI file when it exists.
     void LoadConfigs_old();
-    // Writes the settings file, creating its folder when missing. Throws
-    // TError when the file cannot be written.
+    // Writes the settings file. Throws TError when it cannot be written, also
+    // when its folder is missing: the program creates that folder at start.
     void SaveConfigs() const;
 
-    const QString &UserConfigFilePath_xml() const { return fUserConfigFilePath_xml; }
-    const QString &UserConfigFilePath_ini() const { return fUserConfigFilePath_ini; }
+    const QString &configFilePath() const { return fUserConfigFilePath_xml; }
+    const QString &legacyConfigFilePath() const { return fUserConfigFilePath_ini; }
 
     // Project file last opened; its folder starts the open dialog.
     QString loadProjectFile;

@@ -90,12 +90,12 @@ bool DeleteFolder(const QString &folder)
 
 bool CopyFolder(const QString &source, const QString &target)
 {
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.isDir())
-        return false;
     QDir targetDir(target);
     if (!targetDir.exists() && !QDir().mkpath(target))
         return false;
+    // Nothing to copy is no failure: callers check for a source they require.
+    if (!QFileInfo(source).isDir())
+        return true;
 
     const QFileInfoList entries = QDir(source).entryInfoList(kAllEntries);
     for (const QFileInfo &entry : entries) {

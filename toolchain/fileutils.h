@@ -31,8 +31,8 @@ bool DeleteFolder(const QString &folder);
 // Copies the source tree into the target, creating the target when missing.
 // Files at the top level of the target are merged: existing ones are
 // replaced, others stay. Sub-folders are replaced whole. Entries named ".svn"
-// are skipped at every level. Stops at the first failure and returns false;
-// a source that does not exist is a failure too.
+// are skipped at every level. Stops at the first failure and returns false.
+// A source that does not exist leaves the (created) target empty and gives true.
 bool CopyFolder(const QString &source, const QString &target);
 
 // True when the folder is missing or holds no file directly (sub-folders do

@@ -124,16 +124,13 @@ QString MemoTextToMarkup(const QString &text)
 {
     QString markup = text;
     markup.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    markup.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    markup.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    markup.remove(QStringLiteral("&#xA;"));
-    return markup;
+    return markup.remove(QStringLiteral("&#xA;"));
 }
 
 QString MarkupToMemoText(const QString &markup)
 {
     QString text = markup;
-    return text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    return text.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
 }
 
 QByteArray ToAnsi(const QString &text)

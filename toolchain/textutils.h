@@ -25,10 +25,12 @@ double ParseDecimal(const QString &text);
 // Values so small or large that they need an exponent are written as 0.
 QString FormatDecimal(int minimumWidth, int decimals, double value);
 
-// A multi-line text as one line with "<br>" for every line break.
+// A multi-line text as one line: every CR LF becomes "<br>", and every
+// "&#xA;" is removed. Qt's text boxes break lines with a bare LF: turn it into
+// CR LF before the call.
 QString MemoTextToMarkup(const QString &text);
 
-// The reverse of MemoTextToMarkup: every "<br>" becomes a line break.
+// The reverse of MemoTextToMarkup: every "<br>" becomes CR LF.
 QString MarkupToMemoText(const QString &markup);
 
 // The text as bytes in the system's 8-bit encoding, for libraries that take
