@@ -1,6 +1,7 @@
 #include "acquire/pdflib.h"
 
 #include "persist/xmlhelper.h"
+#include "persist/xmltext.h"
 #include "toolchain/apperror.h"
 
 #include <QFile>
@@ -111,27 +112,6 @@ QString number(double value)
     return QString::number(value, 'f', 8);
 }
 
-// Characters XML 1.0 cannot carry at all are dropped: a PDF's text may hold
-// control codes, and one of them would make the whole file unreadable for the
-// app.
-QString xmlSafe(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const ushort u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if (u == 0x9 || u == 0xA || u == 0xD ||
-                   (u >= 0x20 && u <= 0xFFFD && !c.isSurrogate())) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The link's area on the page as the app shows it, clipped to the page;
 // empty when nothing of it lies on the page.
 QRectF pageArea(const Poppler::Link &link)
@@ -205,7 +185,7 @@ bool PDF_ParsePageLinks(const QString &requestFile, const QString &responseFile)
                 response.AddAttribute(out, QStringLiteral("width"), number(link.area.width()));
                 response.AddAttribute(out, QStringLiteral("height"), number(link.area.height()));
                 response.AddAttribute(out, QStringLiteral("linkType"), link.linkType);
-                response.AddValue(out, xmlSafe(link.value));
+                response.AddValue(out, XmlSafeText(link.value));
             }
         }
         response.Save();
@@ -234,7 +214,7 @@ bool PDF_ParseSearchText(const QString &requestFile, const QString &searchFile)
             }
             QDomElement out = search.AddEmptyNodeToRoot(QStringLiteral("page"));
             search.AddAttribute(out, QStringLiteral("index"), index++);
-            search.AddValue(out, xmlSafe(text));
+            search.AddValue(out, XmlSafeText(text));
         }
         search.Save();
         return true;

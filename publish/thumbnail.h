@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// The size of every page thumbnail in the app.
+inline constexpr QSize kThumbnailSize(40, 50);
+
+// Makes the page thumbnail: the picture resampled to exactly 40 x 50 pixels
+// (the aspect ratio is not kept) with the Hermite filter, saved as PNG with
+// the strongest compression. A large JPEG is decoded at a reduced scale
+// first, which costs a fraction of a full decode. False when the source is
+// missing or unreadable or the target cannot be written.
+bool MakeThumbnail(const QString &source, const QString &target);
+
+// The size a JPEG of fullSize is decoded at for a picture of targetSize: the
+// smallest of the decoder's eighths that keeps at least twice the target's
+// pixels in each direction, so the final filter still has pixels to average.
+QSize ReducedDecodeSize(const QSize &fullSize, const QSize &targetSize);
