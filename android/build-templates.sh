@@ -82,21 +82,15 @@ build_template() {
     cp -R "$template/res/." "$res/"
     cp -R "$art/." "$res/"
 
-    local f base
-    for f in "$reader"/*; do
-        base=$(basename "$f")
-        [[ -f "$f" && "$base" != *.md ]] || continue
-        check_raw_name "$base" "$reader"
-        cp "$f" "$res/raw/"
-    done
-    if [[ -d "$reader/variants/$variant" ]]; then
-        for f in "$reader/variants/$variant"/*; do
-            base=$(basename "$f")
-            [[ -f "$f" && "$base" != *.md ]] || continue
-            check_raw_name "$base" "$reader/variants/$variant"
+    # The reader's files, then the variant's files of the same names over them.
+    local from f
+    for from in "$reader" "$reader/variants/$variant"; do
+        for f in "$from"/reader*.html "$from"/reader*.css "$from"/reader*.js; do
+            [[ -f "$f" ]] || continue
+            check_raw_name "$(basename "$f")" "$from"
             cp "$f" "$res/raw/"
         done
-    fi
+    done
 
     aapt package -f -M "$template/$variant/AndroidManifest.xml" -S "$res" -I "$framework" \
         -F "$stage/resources.ap_"

@@ -4,7 +4,7 @@ namespace {
 
 // Both templates run the same code.
 const char ReaderCodeFile[] = "reader.bin";
-const char ReaderCodeDigest[] = "fd6ec821d7ce71f4c19eac1a03112a28";
+const char ReaderCodeDigest[] = "550c140056a8e1e59095dc7167b9106e";
 
 } // namespace
 

@@ -10,6 +10,8 @@
 
 .field private web:Landroid/webkit/WebView;
 
+.field private chrome:Lcom/korvane/vellumet/reader/ReaderChrome;
+
 
 .method public constructor <init>()V
     .registers 1
@@ -58,6 +60,10 @@
     invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setMediaPlaybackRequiresUserGesture(Z)V
     invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setAllowFileAccess(Z)V
     invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setAllowContentAccess(Z)V
+    # The reader zooms its pages itself.
+    invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setSupportZoom(Z)V
+    invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setBuiltInZoomControls(Z)V
+    invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setDisplayZoomControls(Z)V
     # Authors' web pictures and media may still be plain http.
     const/4 v3, 0x2
     invoke-virtual {v2, v3}, Landroid/webkit/WebSettings;->setMixedContentMode(I)V
@@ -69,8 +75,9 @@
     invoke-direct {v2, p0, v0}, Lcom/korvane/vellumet/reader/ReaderClient;-><init>(Landroid/app/Activity;Ljava/util/zip/ZipFile;)V
     invoke-virtual {v1, v2}, Landroid/webkit/WebView;->setWebViewClient(Landroid/webkit/WebViewClient;)V
 
-    new-instance v2, Landroid/webkit/WebChromeClient;
-    invoke-direct {v2}, Landroid/webkit/WebChromeClient;-><init>()V
+    new-instance v2, Lcom/korvane/vellumet/reader/ReaderChrome;
+    invoke-direct {v2, p0}, Lcom/korvane/vellumet/reader/ReaderChrome;-><init>(Landroid/app/Activity;)V
+    iput-object v2, p0, Lcom/korvane/vellumet/reader/MainActivity;->chrome:Lcom/korvane/vellumet/reader/ReaderChrome;
     invoke-virtual {v1, v2}, Landroid/webkit/WebView;->setWebChromeClient(Landroid/webkit/WebChromeClient;)V
 
     new-instance v2, Lcom/korvane/vellumet/reader/ReaderBridge;
@@ -139,7 +146,8 @@
 .end method
 
 
-# The back key first asks the reader (closing a panel, leaving a page view);
+# The back key first ends a full-screen video, then asks the reader (closing
+# a panel, going back to the cover);
 # only when the reader does not take it does it go back or leave the app.
 .method public onBackPressed()V
     .registers 4
@@ -150,6 +158,13 @@
     return-void
 
     :ask_reader
+    iget-object v1, p0, Lcom/korvane/vellumet/reader/MainActivity;->chrome:Lcom/korvane/vellumet/reader/ReaderChrome;
+    invoke-virtual {v1}, Lcom/korvane/vellumet/reader/ReaderChrome;->leaveFullScreen()Z
+    move-result v1
+    if-eqz v1, :not_full_screen
+    return-void
+
+    :not_full_screen
     const-string v1, "(function(){try{var r=window.VellumetReader;return !!(r&&r.back&&r.back());}catch(e){return false;}})()"
     new-instance v2, Lcom/korvane/vellumet/reader/BackCallback;
     invoke-direct {v2, p0}, Lcom/korvane/vellumet/reader/BackCallback;-><init>(Lcom/korvane/vellumet/reader/MainActivity;)V
@@ -160,7 +175,7 @@
 
 # Called on the main thread when the reader did not handle the back key.
 .method public backNotHandled()V
-    .registers 2
+    .registers 3
 
     iget-object v0, p0, Lcom/korvane/vellumet/reader/MainActivity;->web:Landroid/webkit/WebView;
     if-eqz v0, :leave

@@ -127,7 +127,7 @@
 # "1"); anything else lets it follow the device again. Either way round of
 # the kept orientation is allowed.
 .method public setOrientation(Ljava/lang/String;)V
-    .registers 4
+    .registers 5
     .annotation runtime Landroid/webkit/JavascriptInterface;
     .end annotation
 
@@ -161,7 +161,9 @@
 
     :apply
     iget-object v1, p0, Lcom/korvane/vellumet/reader/ReaderBridge;->activity:Landroid/app/Activity;
-    invoke-virtual {v1, v0}, Landroid/app/Activity;->setRequestedOrientation(I)V
+    new-instance v2, Lcom/korvane/vellumet/reader/OrientationChange;
+    invoke-direct {v2, v1, v0}, Lcom/korvane/vellumet/reader/OrientationChange;-><init>(Landroid/app/Activity;I)V
+    invoke-virtual {v1, v2}, Landroid/app/Activity;->runOnUiThread(Ljava/lang/Runnable;)V
     return-void
 .end method
 

@@ -10,7 +10,7 @@
 .field private static final HOST:Ljava/lang/String; = "appassets.androidplatform.net"
 
 # File extension to content type, searched as ";ext=".
-.field private static final TYPES:Ljava/lang/String; = ";html=text/html;htm=text/html;js=text/javascript;mjs=text/javascript;css=text/css;json=application/json;xml=text/xml;txt=text/plain;png=image/png;jpg=image/jpeg;jpeg=image/jpeg;gif=image/gif;bmp=image/bmp;webp=image/webp;svg=image/svg+xml;ico=image/x-icon;mp3=audio/mpeg;wav=audio/wav;ogg=audio/ogg;oga=audio/ogg;m4a=audio/mp4;aac=audio/aac;amr=audio/amr;mid=audio/midi;midi=audio/midi;mp4=video/mp4;m4v=video/mp4;3gp=video/3gpp;webm=video/webm;ogv=video/ogg;pdf=application/pdf;ttf=font/ttf;otf=font/otf;woff=font/woff;woff2=font/woff2;wasm=application/wasm;"
+.field private static final TYPES:Ljava/lang/String; = ";html=text/html;htm=text/html;js=text/javascript;mjs=text/javascript;css=text/css;json=application/json;xml=application/xml;txt=text/plain;png=image/png;jpg=image/jpeg;jpeg=image/jpeg;gif=image/gif;bmp=image/bmp;webp=image/webp;svg=image/svg+xml;ico=image/x-icon;mp3=audio/mpeg;wav=audio/wav;ogg=audio/ogg;oga=audio/ogg;m4a=audio/mp4;aac=audio/aac;amr=audio/amr;mid=audio/midi;midi=audio/midi;mp4=video/mp4;m4v=video/mp4;3gp=video/3gpp;webm=video/webm;ogv=video/ogg;pdf=application/pdf;ttf=font/ttf;otf=font/otf;woff=font/woff;woff2=font/woff2;wasm=application/wasm;"
 
 .field private final activity:Landroid/app/Activity;
 
