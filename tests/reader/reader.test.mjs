@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  commandLine, Site, browser, closeBrowser, openReader, PORTRAIT, LANDSCAPE,
+  checkSetup, commandLine, Site, browser, closeBrowser, openReader, PORTRAIT, LANDSCAPE,
   start, goTo, waitForPage, waitDrawn, shownPage, idle, toast, hideToast, sheetBox, calls, played,
   swipe, doubleTap, pinch, canvasPixel, near,
 } from './lib/harness.mjs';
@@ -16,6 +16,7 @@ import {
   makeStaging, mainMagazine, rtlMagazine, coverXml, RTL_STRINGS, PDF_RED_BOX,
 } from './make_fixture.mjs';
 
+checkSetup();
 const { out } = commandLine();
 const work = freshFolder('reader-fixtures-');
 let site;     // left to right, cover, PDF pages, English texts

@@ -8,10 +8,11 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { commandLine, Site, browser, closeBrowser, openReader, start, goTo, waitDrawn } from './lib/harness.mjs';
+import { checkSetup, commandLine, Site, browser, closeBrowser, openReader, start, goTo, waitDrawn } from './lib/harness.mjs';
 import { freshFolder } from './lib/browser.mjs';
 import { makeStaging, mainMagazine } from './make_fixture.mjs';
 
+checkSetup();
 const { out, staging } = commandLine();
 let site, own;
 let facts;   // what the folder's own files say

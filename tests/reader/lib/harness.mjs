@@ -5,7 +5,22 @@ import fs from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { serveFolder } from './server.mjs';
-import { launchBrowser, keepLocal, freshFolder } from './browser.mjs';
+import { launchBrowser, keepLocal, freshFolder, REPO_ROOT, CHROMIUM } from './browser.mjs';
+
+// Says plainly what is missing instead of letting every test fail on it.
+export function checkSetup() {
+  const missing = [];
+  for (const pkg of ['playwright-core', 'pdfjs-dist']) {
+    if (!fs.existsSync(path.join(REPO_ROOT, 'node_modules', pkg, 'package.json'))) {
+      missing.push(`npm package ${pkg} (run "npm ci" in ${REPO_ROOT})`);
+    }
+  }
+  if (!fs.existsSync(CHROMIUM)) missing.push(`chromium at ${CHROMIUM} (Debian package chromium)`);
+  if (missing.length) {
+    console.error(`reader tests cannot run; missing:\n  ${missing.join('\n  ')}`);
+    process.exit(1);
+  }
+}
 
 // --out <folder> for screenshots, --staging <folder> for a ready staging
 // folder (an unpacked app, for instance); both also read from the
