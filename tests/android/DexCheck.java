@@ -311,7 +311,10 @@ public class DexCheck {
             }
             Class<?> j = jdkClass(t);
             if (j == null) {
-                return true;
+                // A framework class: only references written against it
+                // directly are beyond checking; our own classes declare
+                // every field they use.
+                return !own.containsKey(ref.getDefiningClass());
             }
             try {
                 return typeOf(j.getField(ref.getName()).getType()).equals(ref.getType());

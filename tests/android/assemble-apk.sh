@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Packs a staging folder into a signed, aligned package the way the build
+# does, with the stock tools: top-level files and assets/ compressed, res/
+# and lib/ stored, a v1 (JAR) signature made with a throwaway key, then
+# aligned to 4 bytes.
+#
+# Usage: assemble-apk.sh <staging folder> <package file> <work folder>
+# The work folder keeps the throwaway key store between runs.
+set -euo pipefail
+
+[[ $# -eq 3 ]] || {
+    echo "usage: $0 <staging folder> <package file> <work folder>" >&2
+    exit 2
+}
+staging=$(cd "$1" && pwd)
+mkdir -p "$(dirname "$2")" "$3"
+out=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(cd "$3" && pwd)
+
+store="$work/throwaway.keystore"
+if [[ ! -f "$store" ]]; then
+    keytool -genkeypair -keystore "$store" -storepass throwaway -keypass throwaway \
+        -alias magazine -keyalg RSA -keysize 2048 -validity 10000 \
+        -dname "CN=Vellumet test, O=Vellumet" >/dev/null 2>&1
+fi
+
+archive="$work/unsigned.zip"
+rm -f "$archive"
+(
+    cd "$staging"
+    compressed=()
+    stored=()
+    for entry in *; do
+        case "$entry" in
+        res | lib) stored+=("$entry") ;;
+        *) compressed+=("$entry") ;;
+        esac
+    done
+    zip -q -X -r "$archive" "${compressed[@]}"
+    if [[ ${#stored[@]} -gt 0 ]]; then
+        zip -q -X -r -0 "$archive" "${stored[@]}"
+    fi
+)
+
+jarsigner -keystore "$store" -storepass throwaway -keypass throwaway \
+    -digestalg SHA-256 -sigalg SHA256withRSA "$archive" magazine >/dev/null
+zipalign -p -f 4 "$archive" "$out"
+rm -f "$archive"
