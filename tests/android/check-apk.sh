@@ -2,7 +2,7 @@
 # Builds a 10-page magazine package from a shipped template by hand (see
 # make-magazine.sh and assemble-apk.sh) and checks it with the real Android
 # tools: signature, alignment, manifest, entries and their compression, and
-# the app's code.
+# the app's code; then opens the reader on the unpacked package in a browser.
 #
 # Usage: check-apk.sh <template folder> <pictures|pdf> <plain|ads>
 set -euo pipefail
@@ -112,6 +112,16 @@ done
 if ! dexcheck=$(java -cp /usr/share/java/dexlib2.jar:/usr/share/java/guava.jar \
     "$here/DexCheck.java" "$work/classes.dex" 2>&1); then
     fail "bytecode check: $dexcheck"
+fi
+
+# The reader runs on the unpacked package in a browser: first page, a PDF page.
+reader_test="$here/../reader/staging.test.mjs"
+if [[ -f "$reader_test" ]]; then
+    mkdir -p "$work/unpacked"
+    (cd "$work/unpacked" && unzip -q "$apk")
+    if ! reader=$(node "$reader_test" --staging "$work/unpacked" --out "$work/screens" 2>&1); then
+        fail "the reader on the unpacked package: $reader"
+    fi
 fi
 
 size=$(stat -c %s "$apk")
