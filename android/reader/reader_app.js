@@ -95,10 +95,15 @@
 
   function playFlip() {
     if (!app.cover.needAudio) return;
-    if (!app.flip) app.flip = new Audio(V.url.file('res/raw/flip.wav'));
+    if (!app.flip) prepareFlip();
     try { app.flip.currentTime = 0; } catch (e) { /* not loaded yet */ }
     var p = app.flip.play();
     if (p && p.catch) p.catch(function () {});
+  }
+
+  function prepareFlip() {
+    app.flip = new Audio(V.url.file('res/raw/flip.wav'));
+    app.flip.preload = 'auto';
   }
 
   function onShow(pages, opts) {
@@ -121,7 +126,8 @@
       V.ui.toast(text(forward ? 'lastpage' : 'firstpage'));
       return;
     }
-    app.book.step(forward ? 1 : -1, { animate: true, sound: true });
+    // Reading on: the bars step aside until a tap in the middle calls them.
+    if (app.book.step(forward ? 1 : -1, { animate: true, sound: true })) toggleBars(false);
   }
 
   function goToPage(position) {
@@ -336,6 +342,7 @@
       if (app.started) app.book.setSpread(spreadWanted());
     });
 
+    if (cover.needAudio) prepareFlip();
     V.cover.init(cover, bridge, openReader);
     if (cover.addCover) {
       V.cover.load().then(function () { showCover(); markReady(); });

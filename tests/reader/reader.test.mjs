@@ -285,6 +285,8 @@ describe('turning pages', () => {
     await r.page.keyboard.press('ArrowLeft');
     await waitForPage(r.page, 0);
     assert.equal((await audio()).paused, false);
+    await r.page.mouse.click(300, 600);
+    await r.page.waitForFunction(() => !document.body.classList.contains('bars-hidden'));
     await r.page.click('#btn-home');
     assert.equal((await audio()).paused, true, 'the cover is not the page');
     await r.close();
@@ -498,15 +500,21 @@ describe('reading tools', () => {
     await r.close();
   });
 
-  test('a tap in the middle hides the bars, another shows them', async () => {
+  test('a tap in the middle hides the bars and shows them again; turning puts them away', async () => {
     const r = await openReader(site);
     await start(r.page);
+    const hidden = () => r.page.evaluate(() => document.body.classList.contains('bars-hidden'));
     await r.page.mouse.click(300, 600);
     await r.page.waitForFunction(() => document.body.classList.contains('bars-hidden'));
     await r.page.waitForTimeout(400);
     await r.page.mouse.click(300, 600);
     await r.page.waitForFunction(() => !document.body.classList.contains('bars-hidden'));
     assert.deepEqual(await shownPage(r.page), [0]);
+    await r.page.keyboard.press('ArrowLeft');
+    assert.equal(await hidden(), false, 'no turn at the first page, bars stay');
+    await r.page.keyboard.press('ArrowRight');
+    await waitForPage(r.page, 1);
+    assert.equal(await hidden(), true);
     await r.close();
   });
 
