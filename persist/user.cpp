@@ -3,7 +3,6 @@
 #include "persist/inifile.h"
 #include "persist/xmlhelper.h"
 #include "toolchain/apperror.h"
-#include "toolchain/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,10 +50,16 @@ QString MoveAside(const QString &path)
 
 } // namespace
 
-TUser::TUser(const QString &basePath, QObject *parent)
-    : QObject(parent), fUserConfigFilePath_xml(basePath + QStringLiteral(".xml")),
-      fUserConfigFilePath_ini(basePath + QStringLiteral(".ini"))
-{}
+TUser::TUser(const QString &basePath, QObject *parent) : QObject(parent)
+{
+    BindToFile(basePath);
+}
+
+void TUser::BindToFile(const QString &basePath)
+{
+    fUserConfigFilePath_xml = basePath.isEmpty() ? QString() : basePath + QStringLiteral(".xml");
+    fUserConfigFilePath_ini = basePath.isEmpty() ? QString() : basePath + QStringLiteral(".ini");
+}
 
 void TUser::ResetToDefaults()
 {
@@ -66,12 +71,13 @@ void TUser::ResetToDefaults()
 void TUser::Reset(const QString &basePath)
 {
     ResetToDefaults();
-    fUserConfigFilePath_xml = basePath + QStringLiteral(".xml");
-    fUserConfigFilePath_ini = basePath + QStringLiteral(".ini");
+    BindToFile(basePath);
 }
 
 QString TUser::LoadConfigs()
 {
+    if (fUserConfigFilePath_xml.isEmpty())
+        return QString();
     if (!QFileInfo::exists(fUserConfigFilePath_xml)) {
         LoadConfigs_old();
         return QString();
@@ -121,7 +127,7 @@ QString TUser::LoadConfigs()
 
 void TUser::LoadConfigs_old()
 {
-    if (!QFileInfo::exists(fUserConfigFilePath_ini))
+    if (fUserConfigFilePath_ini.isEmpty() || !QFileInfo::exists(fUserConfigFilePath_ini))
         return;
     const TIniFile ini(fUserConfigFilePath_ini);
     for (const QMetaProperty &property : SettingProperties(*this)) {
@@ -141,6 +147,8 @@ void TUser::LoadConfigs_old()
 
 void TUser::SaveConfigs() const
 {
+    if (fUserConfigFilePath_xml.isEmpty())
+        return;
     TXmlHelper xml(fUserConfigFilePath_xml, xhm_write_file);
     xml.CreateRoot(kRootName);
     for (const QMetaProperty &property : SettingProperties(*this))
@@ -151,7 +159,7 @@ void TUser::SaveConfigs() const
 
 TUser &UserSettings()
 {
-    static TUser instance(GetUserDataFolder() + QStringLiteral("UserConfig"));
+    static TUser instance;
     return instance;
 }
 

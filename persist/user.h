@@ -84,7 +84,8 @@ class TUser : public QObject
 
 public:
     // basePath is the settings file's path without extension: the file is
-    // basePath + ".xml", its legacy form basePath + ".ini".
+    // basePath + ".xml", its legacy form basePath + ".ini". Without a base
+    // path the object is bound to no file: loading and saving do nothing.
     explicit TUser(const QString &basePath = QString(), QObject *parent = nullptr);
 
     // Every property back at its default.
@@ -215,12 +216,14 @@ public:
     QString embeddedGifPath;
 
 private:
+    void BindToFile(const QString &basePath);
+
     QString fUserConfigFilePath_xml;
     QString fUserConfigFilePath_ini;
 };
 
-// The program's one settings object. Until LoadUserSettings runs it holds the
-// defaults and belongs to the per-user data folder's "UserConfig".
+// The program's one settings object. Until LoadUserSettings binds it to the
+// settings file at start-up it holds the defaults and is bound to no file.
 TUser &UserSettings();
 
 // Resets the program's settings object to its defaults for basePath and loads

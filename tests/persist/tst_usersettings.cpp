@@ -313,6 +313,22 @@ private slots:
         QCOMPARE(settings.author, QString("saved"));
     }
 
+    // Before start-up binds it to its file, the settings object touches no file.
+    void unboundObjectTouchesNoFile()
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(fDir.path());
+        TUser settings;
+        settings.author = "Ann";
+        settings.SaveConfigs();
+        QCOMPARE(settings.LoadConfigs(), QString());
+        const QStringList written = QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden);
+        QDir::setCurrent(previous);
+        QCOMPARE(settings.author, QString("Ann"));
+        QCOMPARE(settings.configFilePath(), QString());
+        QCOMPARE(written, QStringList());
+    }
+
     void saveErrorCarriesTheFileName()
     {
         const QString base = newBase();
