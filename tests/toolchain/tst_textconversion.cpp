@@ -92,6 +92,30 @@ private slots:
         QCOMPARE(ParseDecimal(text), value);
     }
 
+    void isDecimalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("decimal");
+        QTest::newRow("blanks around negative") << "  -1.5  " << true;
+        QTest::newRow("tabs around") << "\t12\t" << true;
+        QTest::newRow("only blanks") << "   " << true;
+        QTest::newRow("dot alone") << "." << true;
+        QTest::newRow("minus dot") << "-." << true;
+        QTest::newRow("minus after dot") << "1.-2" << false;
+        QTest::newRow("trailing minus") << "12-" << false;
+        QTest::newRow("plus sign") << "+1" << false;
+        QTest::newRow("blank inside") << "1 2" << false;
+        QTest::newRow("other script digit") << QString::fromUtf8("\u0663") << false;
+        QTest::newRow("full-width digit") << QString::fromUtf8("\uFF11") << false;
+    }
+
+    void isDecimalText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, decimal);
+        QCOMPARE(IsDecimalText(text), decimal);
+    }
+
     void splitString_data()
     {
         QTest::addColumn<QString>("text");
