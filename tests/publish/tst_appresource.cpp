@@ -369,11 +369,12 @@ private slots:
         QVERIFY2(QFileInfo(root).isDir(),
                  qPrintable(root + " is missing: build vellumet-templates"));
 
+        // On a mismatch the message names the digest of the file just built.
+        QCOMPARE(Md5(ReadAll(root + resource->FindClasses(1).INFO_FILE)),
+                 resource->FindClasses(1).INFO_MD5);
         QVERIFY(resource->ValidateClasses(1));
         QVERIFY(!resource->ValidateClasses(0));
         QVERIFY(!resource->ValidateClasses(2));
-        QCOMPARE(Md5(ReadAll(root + resource->FindClasses(1).INFO_FILE)),
-                 resource->FindClasses(1).INFO_MD5);
 
         const TBinaryXml xml = ParseBinaryXml(ReadAll(root + "AndroidManifest.xml"));
         QVERIFY(!xml.elements.isEmpty());
