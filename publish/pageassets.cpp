@@ -90,19 +90,28 @@ public:
             GetProgramFolder() + QDir::toNativeSeparators(QStringLiteral("Resources/image.bmp"));
     }
 
-    std::unique_ptr<TImageInfo> CopyPage(const TImageInfo &page, int k, int createThumbnail)
+    std::unique_ptr<TImageInfo> CopyPage(const TImageInfo &page, int k)
     {
         auto copy = std::make_unique<TImageInfo>();
         copy->Copy(page);
         CopyPageFile(page, *copy, k);
         CopyPageAudio(page, *copy, k);
-        if (createThumbnail == 0) {
-            const QString name = QStringLiteral("thumbnail%1.png").arg(k);
-            if (MakeThumbnail(page.resourceImage(), fAssets + name))
-                copy->setThumbnailPath(name);
-        }
         CopyObjectFiles(*copy, k);
         return copy;
+    }
+
+    // Thumbnails are made after the copies, all at once on every core; a
+    // page whose thumbnail cannot be made simply has none.
+    void MakePageThumbnails(const TImageInfoList &pages, const TImageInfoList &copies)
+    {
+        QList<TThumbnailJob> jobs;
+        for (int p = 0; p < pages.size(); ++p)
+            jobs.append({pages[p]->resourceImage(),
+                         fAssets + QStringLiteral("thumbnail%1.png").arg(p + 1)});
+        MakeThumbnails(jobs);
+        for (int p = 0; p < copies.size(); ++p)
+            if (jobs[p].made)
+                copies[p]->setThumbnailPath(QFileInfo(jobs[p].target).fileName());
     }
 
     const TObjectFileNames &objectFiles() const { return fObjectFiles; }
@@ -244,9 +253,11 @@ void WritePageAssets(const TImageInfoPool &pages, const QString &assetsFolder,
     std::vector<std::unique_ptr<TImageInfo>> copies;
     TImageInfoList copyList;
     for (int p = 0; p < pages.list().size(); ++p) {
-        copies.push_back(writer.CopyPage(*pages.list()[p], p + 1, settings.createThumbnail));
+        copies.push_back(writer.CopyPage(*pages.list()[p], p + 1));
         copyList.append(copies.back().get());
     }
+    if (settings.createThumbnail == 0)
+        writer.MakePageThumbnails(pages.list(), copyList);
     WriteImageList(copyList, IncludeBackslash(assetsFolder) + QStringLiteral("images.xml"), links,
                    publishId, settings, writer.objectFiles());
     DropNativeLibs(pages.list(), assetsFolder);

@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 
 QSize ReducedDecodeSize(const QSize &fullSize, const QSize &targetSize)
 {
@@ -44,4 +47,19 @@ bool MakeThumbnail(const QString &source, const QString &target)
     if (!writer.write(thumbnail))
         return false;
     return file.commit();
+}
+
+void MakeThumbnails(QList<TThumbnailJob> &jobs)
+{
+    std::atomic<qsizetype> next{0};
+    const auto work = [&jobs, &next] {
+        for (qsizetype i = next++; i < jobs.size(); i = next++)
+            jobs[i].made = MakeThumbnail(jobs[i].source, jobs[i].target);
+    };
+    QThreadPool pool;
+    const int helpers = int(std::min<qsizetype>(QThread::idealThreadCount(), jobs.size())) - 1;
+    for (int i = 0; i < helpers; ++i)
+        pool.start(work);
+    work();
+    pool.waitForDone();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -17,3 +18,14 @@ bool MakeThumbnail(const QString &source, const QString &target);
 // smallest of the decoder's eighths that keeps at least twice the target's
 // pixels in each direction, so the final filter still has pixels to average.
 QSize ReducedDecodeSize(const QSize &fullSize, const QSize &targetSize);
+
+struct TThumbnailJob
+{
+    QString source;
+    QString target;
+    bool made = false; // set by MakeThumbnails
+};
+
+// MakeThumbnail for every job, on all processor cores at once: the page-asset
+// step makes one thumbnail per page and each is independent of the others.
+void MakeThumbnails(QList<TThumbnailJob> &jobs);
