@@ -4,7 +4,6 @@
 #include "toolchain/folders.h"
 #include "toolchain/javatools.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +31,35 @@ QString launcherIn(const QString &runtimeFolder)
     if (info.isFile() && info.isExecutable())
         return QDir::toNativeSeparators(launcher);
     return QString();
+}
+
+// Compares names with their numbers as numbers: "java-8" before "java-17".
+int CompareNatural(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a.at(endA).isDigit())
+                ++endA;
+            while (endB < b.size() && b.at(endB).isDigit())
+                ++endB;
+            const qulonglong numberA = a.mid(i, endA - i).toULongLong();
+            const qulonglong numberB = b.mid(j, endB - j).toULongLong();
+            if (numberA != numberB)
+                return numberA < numberB ? -1 : 1;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return int(a.size() - i) - int(b.size() - j);
 }
 
 } // namespace
@@ -77,11 +105,8 @@ QString FindJavaInRuntimeFolder(const QString &folder)
         return QString();
     const QDir dir(folder);
     QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    // "java-17-..." before "java-8-...": numbers compare as numbers.
-    QCollator collator;
-    collator.setNumericMode(true);
     std::sort(entries.begin(), entries.end(),
-              [&](const QString &a, const QString &b) { return collator.compare(a, b) > 0; });
+              [](const QString &a, const QString &b) { return CompareNatural(a, b) > 0; });
     for (const QString &entry : entries) {
         const QString launcher = launcherIn(dir.filePath(entry));
         if (!launcher.isEmpty())
