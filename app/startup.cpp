@@ -1,13 +1,35 @@
 #include "app/startup.h"
 
+#include "app/singleinstance.h"
+#include "persist/language.h"
+#include "persist/messagetable.h"
+#include "persist/user.h"
+#include "toolchain/folders.h"
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int RunVellumet(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vellumet-New magazine"));
+    QApplication::setApplicationName(QStringLiteral("Vellumet"));
+
+    // Settings come first: everything after may read them.
+    const QString settingsProblem =
+        LoadUserSettings(GetUserDataFolder() + QStringLiteral("UserConfig"));
+    LoadMessageTable(kMessageTableSize - 1, QStringLiteral("Language/English.lng"),
+                     QStringLiteral("Strings"));
+
+    TSingleInstance instance;
+    if (!instance.Acquire())
+        return 0;
+
+    TfrmMain window;
+    if (!window.FormCreate())
+        return 0;
     window.showMaximized();
+    if (!settingsProblem.isEmpty())
+        ShowInformation(&window, settingsProblem);
     return app.exec();
 }
