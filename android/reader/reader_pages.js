@@ -220,15 +220,6 @@
     if (this.pages.length) this.show(this.viewOfPage(keep), { animate: false });
   };
 
-  Book.prototype.pageView = function (position) {
-    var found = null;
-    var self = this;
-    Object.keys(this.viewEls).forEach(function (k) {
-      self.viewEls[k].pageViews.forEach(function (pv) { if (pv.page.position === position) found = pv; });
-    });
-    return found;
-  };
-
   Book.prototype.makeView = function (index) {
     if (this.viewEls[index]) return this.viewEls[index];
     var el = document.createElement('div');
@@ -444,5 +435,4 @@
   };
 
   V.Book = Book;
-  V.TURN_MS = TURN_MS;
 })(window.Vellumet = window.Vellumet || {});

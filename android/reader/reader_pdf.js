@@ -46,8 +46,6 @@
   var MAX_PIXELS = 16 * 1024 * 1024;
 
   V.pdf = {
-    isLoaded: function () { return !!window.pdfjsLib; },
-
     // Resolves with the page's size in PDF points.
     pageSize: function (source, pageIndex) {
       return openDocument(source).then(function (doc) {

@@ -465,6 +465,10 @@ describe('PDF pages', () => {
     });
     assert.ok(dark > 200, `text pixels: ${dark}`);
     const sheet = await sheetBox(r.page, 2);
+    // The editor showed this 420-point page as a 96 dpi picture, 560 pixels
+    // wide; a size-10 text stood 20 of those pixels high.
+    const textSize = await r.page.$eval('.view.current .sheet[data-page="2"] .obj-text', (e) => parseFloat(getComputedStyle(e).fontSize));
+    near(textSize, 20 * sheet.width / 560, 0.05, 'text size on a PDF page');
     const before = await r.page.$eval('.view.current .sheet[data-page="2"] canvas', (c) => c.width);
     near(before, sheet.width, 2, 'canvas matches the page on screen');
     await r.page.evaluate(() => document.body.classList.add('bars-hidden'));
