@@ -2,8 +2,10 @@
 
 #include "persist/messagetable.h"
 
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QXmlStreamReader>
 
 namespace assetfixture {
 
@@ -41,6 +43,40 @@ void LoadTestMessages()
     SetMessageTableEntry(93, QStringLiteral("missing: %s"));
     for (int entry : {94, 119, 125, 132, 136, 139})
         SetMessageTableEntry(entry, QStringLiteral("%1 failed: %s -> %s (%d)").arg(entry));
+}
+
+QStringList FlattenXml(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no file>")};
+    QXmlStreamReader xml(&in);
+    QStringList path;
+    QStringList out;
+    QString text;
+    bool hasValue = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            path << xml.name().toString();
+            text.clear();
+            hasValue = false;
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                out << path.join(QLatin1Char('/')) + QLatin1Char('@') + a.name().toString() +
+                           QLatin1Char('=') + a.value().toString();
+        } else if (xml.isCDATA() || (xml.isCharacters() && !xml.isWhitespace())) {
+            text += xml.text();
+            hasValue = true;
+        } else if (xml.isEndElement()) {
+            if (hasValue)
+                out << path.join(QLatin1Char('/')) + QLatin1Char('=') + text;
+            hasValue = false;
+            path.removeLast();
+        }
+    }
+    if (xml.hasError())
+        out << QStringLiteral("<error> ") + xml.errorString();
+    return out;
 }
 
 } // namespace assetfixture

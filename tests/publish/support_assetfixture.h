@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // Pictures and settings shared by the tests of the build's asset writers.
 namespace assetfixture {
@@ -22,5 +23,10 @@ void UseTemporaryFolder(const QString &folder);
 
 // Message table texts that show every argument, so tests can check them.
 void LoadTestMessages();
+
+// An XML file as lines in document order: "path=value" for each element with
+// text, "path@attribute=value" for each attribute, the path being the element
+// names from the root joined by "/". Order and values are what the app reads.
+QStringList FlattenXml(const QString &file);
 
 } // namespace assetfixture

@@ -6,48 +6,11 @@
 
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace assetfixture;
 
 namespace {
-
-// "path=value" per element with text, "path@attr=value" per attribute, in
-// document order: both the order and the values are the app's contract.
-QStringList flatten(const QString &file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no file>")};
-    QXmlStreamReader xml(&in);
-    QStringList path;
-    QStringList out;
-    QString text;
-    bool hasValue = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            path << xml.name().toString();
-            text.clear();
-            hasValue = false;
-            for (const QXmlStreamAttribute &a : xml.attributes())
-                out << path.join(QLatin1Char('/')) + QLatin1Char('@') + a.name().toString() +
-                           QLatin1Char('=') + a.value().toString();
-        } else if (xml.isCDATA() || (xml.isCharacters() && !xml.isWhitespace())) {
-            text += xml.text();
-            hasValue = true;
-        } else if (xml.isEndElement()) {
-            if (hasValue)
-                out << path.join(QLatin1Char('/')) + QLatin1Char('=') + text;
-            hasValue = false;
-            path.removeLast();
-        }
-    }
-    if (xml.hasError())
-        out << QStringLiteral("<error> ") + xml.errorString();
-    return out;
-}
 
 TCoverConfig fullConfig(const QString &coverPath)
 {
@@ -136,7 +99,7 @@ void TestCoverWriter::writesEveryValueInOrder()
              << QStringLiteral("configs/custom/property@value=")
              << QStringLiteral("configs/blogurl=https://blog.example.org")
              << QStringLiteral("configs/contactemail=ann@example.org");
-    QCOMPARE(flatten(file), expected);
+    QCOMPARE(FlattenXml(file), expected);
 
     QImageReader png(QDir(fAssets).filePath(QStringLiteral("cover.png")));
     QCOMPARE(png.format(), QByteArray("png"));
@@ -151,7 +114,7 @@ void TestCoverWriter::noCoverWritesNoPicture()
     WriteCoverConfig(config, file);
 
     QVERIFY(!QFile::exists(QDir(fAssets).filePath(QStringLiteral("cover.png"))));
-    const QStringList lines = flatten(file);
+    const QStringList lines = FlattenXml(file);
     QVERIFY(lines.contains(QStringLiteral("configs/addCover=false")));
     QVERIFY(lines.contains(QStringLiteral("configs/coverImage=cover.png")));
     QVERIFY(lines.contains(QStringLiteral("configs/international/needtitle=")));
@@ -174,7 +137,7 @@ void TestCoverWriter::cdataMarkersAreRemoved()
     config.in_Start = QStringLiteral("Go]]>");
     const QString file = QDir(fAssets).filePath(QStringLiteral("cover.xml"));
     WriteCoverConfig(config, file);
-    const QStringList lines = flatten(file);
+    const QStringList lines = FlattenXml(file);
     QVERIFY2(lines.contains(QStringLiteral("configs/description=abcde")),
              qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY(lines.contains(QStringLiteral("configs/international/start=Go")));
