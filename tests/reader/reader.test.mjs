@@ -234,12 +234,19 @@ describe('turning pages', () => {
   test('a turn is animated and plays the flip sound', async () => {
     const r = await openReader(site);
     await start(r.page);
+    // Noted by the page itself the moment the turn starts, however busy the
+    // machine is.
+    await r.page.evaluate(() => {
+      const book = document.getElementById('book');
+      new MutationObserver(() => {
+        if (book.dataset.turning && !window.__turn) {
+          window.__turn = document.querySelector('.view.turning .sheet').getAnimations().map((a) => a.playState);
+        }
+      }).observe(book, { attributes: true });
+    });
     await r.page.keyboard.press('ArrowRight');
-    const during = await r.page.evaluate(() => ({
-      turning: document.getElementById('book').dataset.turning,
-      running: document.querySelector('.view.turning .sheet').getAnimations().map((a) => a.playState),
-    }));
-    assert.deepEqual(during, { turning: '1', running: ['running'] });
+    await r.page.waitForFunction(() => window.__turn);
+    assert.deepEqual(await r.page.evaluate(() => window.__turn), ['running']);
     await waitForPage(r.page, 1);
     assert.ok((await played(r.page)).some((u) => u.endsWith('/res/raw/flip.wav')));
     assert.ok(!(await r.page.evaluate(() => document.querySelector('.view.turning'))), 'the turned page is put away');
@@ -634,6 +641,57 @@ describe('reading tools', () => {
     await r.page.waitForFunction(() => document.getElementById('panel').dataset.searched === 'lighthouse');
     assert.equal(await r.page.$$eval('#panel-list li', (li) => li.length), 0);
     assert.ok(await r.page.isHidden('#toast'));
+    await r.close();
+  });
+});
+
+describe('what the reader says when something fails', () => {
+  test('a slow page says it is coming, then shows', async () => {
+    let release;
+    const held = new Promise((r) => { release = r; });
+    const context = await (await browser()).newContext({ viewport: PORTRAIT });
+    await context.route(`${site.origin}/assets/image7.png`, async (route) => { await held; await route.continue(); });
+    const r = await openReader(site, { context });
+    await start(r.page);
+    await goTo(r.page, 6);
+    await r.page.waitForSelector('.view.current .sheet[data-page="6"] .page-note.waiting');
+    assert.equal(await r.page.textContent('.view.current .sheet[data-page="6"] .page-note'), 'Next page is not ready, please wait, soon to complete!');
+    release();
+    await waitDrawn(r.page, 6);
+    assert.equal(await r.page.$('.view.current .sheet[data-page="6"] .page-note'), null);
+    await r.close();
+    await context.close();
+  });
+
+  const drawFailures = [
+    { what: 'a page picture that is missing', page: 6, note: 'Error' },
+    { what: 'a PDF page without canvas memory', page: 2, refuseCanvas: true, note: 'Bitmap size exceeds VM budget,you can close other application or reboot to free memory.' },
+  ];
+  for (const c of drawFailures) {
+    test(`${c.what} says so on the page`, async () => {
+      const context = await (await browser()).newContext({ viewport: PORTRAIT });
+      await context.route(`${site.origin}/assets/image7.png`, (route) => route.fulfill({ status: 404, body: '' }));
+      const r = await openReader(site, { context });
+      await start(r.page);
+      if (c.refuseCanvas) await r.page.evaluate(() => { HTMLCanvasElement.prototype.getContext = () => null; });
+      await goTo(r.page, c.page);
+      await r.page.waitForSelector(`.view.current .sheet[data-page="${c.page}"][data-state="error"]`);
+      assert.equal(await r.page.textContent(`.view.current .sheet[data-page="${c.page}"] .page-note`), c.note);
+      await r.close();
+      await context.close();
+    });
+  }
+
+  test('a bookmark the device cannot keep says so', async () => {
+    const r = await openReader(site);
+    await start(r.page);
+    await r.page.evaluate(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await r.page.click('#btn-add-bookmark');
+    await r.page.fill('#dialog-input', 'Kept?');
+    await r.page.click('#dialog-ok');
+    assert.equal(await toast(r.page), 'Your SD card is not exists or can not be writen.');
     await r.close();
   });
 });

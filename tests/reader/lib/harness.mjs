@@ -164,10 +164,10 @@ export async function swipe(page, fromX, toX, y) {
   await page.mouse.up();
 }
 
+// Both taps are sent back to back, so a busy machine cannot stretch them
+// into two single taps.
 export async function doubleTap(page, x, y) {
-  await page.mouse.click(x, y);
-  await page.waitForTimeout(80);
-  await page.mouse.click(x, y);
+  await page.mouse.dblclick(x, y);
 }
 
 // Two fingers moving apart through the browser's touch input.
