@@ -147,6 +147,10 @@
       }, { passive: false });
 
       container.addEventListener('dragstart', function (e) { e.preventDefault(); });
+      // A long press on a page is not a request for the picture's menu.
+      container.addEventListener('contextmenu', function (e) {
+        if (!(e.target.closest && e.target.closest('.obj-media'))) e.preventDefault();
+      });
     }
   };
 })(window.Vellumet = window.Vellumet || {});
