@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/clicommands.h"
 #include "version.h"
 
 #include <QTextStream>
@@ -19,8 +20,12 @@ QString usageText()
     return QStringLiteral("Usage: vellumet-cli <command> [options]\n"
                           "\n"
                           "Commands:\n"
+                          "  build          build a magazine project into an Android app\n"
+                          "  new-key        create a key store with a signing key\n"
                           "  --version      print the program version\n"
-                          "  --help         print this text\n");
+                          "  --help         print this text\n"
+                          "\n") +
+           BuildCommandHelp() + QStringLiteral("\n") + NewKeyCommandHelp();
 }
 
 } // namespace
@@ -30,15 +35,20 @@ int RunCli(const QStringList &arguments)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QString command = arguments.value(1);
+    const QStringList rest = arguments.mid(2);
     if (command == QLatin1String("--version") || command == QLatin1String("version")) {
         out << "vellumet-cli " << versionText() << Qt::endl;
-        return 0;
+        return ce_Success;
     }
     if (command.isEmpty() || command == QLatin1String("--help") ||
         command == QLatin1String("help")) {
         out << usageText();
-        return command.isEmpty() ? 2 : 0;
+        return command.isEmpty() ? ce_Usage : ce_Success;
     }
+    if (command == QLatin1String("build"))
+        return RunBuildCommand(rest);
+    if (command == QLatin1String("new-key"))
+        return RunNewKeyCommand(rest);
     err << "vellumet-cli: unknown command \"" << command << "\"\n" << usageText();
-    return 2;
+    return ce_Usage;
 }

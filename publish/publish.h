@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TAppResource;
+class TImageInfoPool;
+struct TCoverConfig;
+
+// The steps of one build, in the order they run.
+enum TPublishStep
+{
+    ps_SelectTemplate,
+    ps_CreateStagingFolder,
+    ps_ValidateClasses,
+    ps_CopyResources,
+    ps_RewriteManifest,
+    ps_WritePageAssets,
+    ps_CopyIcons,
+    ps_WriteSearchText,
+    ps_WriteCoverConfig,
+    ps_ZipStagingFolder,
+    ps_SignPackage,
+    ps_RemoveStagingFolder,
+    ps_StepCount
+};
+
+// A short English description of a step, for logs and progress displays.
+QString PublishStepText(TPublishStep step);
+
+// Told before each step starts. Returning false cancels the build before
+// that step; the staging folder is then kept like after any other failure.
+using TPublishProgress = std::function<bool(TPublishStep step)>;
+
+// Turns the magazine into a signed, aligned Android package. The build copies
+// the chosen app template into a staging folder of its own below the
+// temporary folder, fills it, packs, signs and aligns it into the destination
+// and removes the staging folder. After a failure the staging folder stays,
+// so what was written so far can be looked at.
+class TPublish
+{
+public:
+    // Neither the pages nor the cover configuration are owned.
+    TPublish(TImageInfoPool *imageinfos, TCoverConfig *coverConfig);
+    ~TPublish();
+    TPublish(const TPublish &) = delete;
+    TPublish &operator=(const TPublish &) = delete;
+
+    // bookType 0 builds the plain template, 1 the one with advertising;
+    // publishId is the advertising publisher id (empty for the plain one).
+    // packagePrefix is not consulted: the manifest step reads the prefix from
+    // the settings object, where the caller stored it. Throws TError saying
+    // what failed.
+    void PublishBook(const QString &storeFile, const QString &storePassword, const QString &keyName,
+                     const QString &keyPassword, const QString &destPath,
+                     const QString &packagePrefix, int bookType, const QString &publishId);
+
+    void setOnProgress(TPublishProgress handler) { fOnProgress = std::move(handler); }
+    // Where the app templates lie; empty (the default) means the program
+    // folder's "Resources/". Tools and tests build from other template sets.
+    void setResourceRoot(const QString &root) { fResourceRoot = root; }
+    // The staging folder of the last build (with trailing separator); empty
+    // before the first one.
+    const QString &stagingFolder() const { return fStagingFolder; }
+
+private:
+    void SelectTemplate(int bookType);
+    void CreateStagingFolder();
+    void SignPackage(const QString &storeFile, const QString &storePassword, const QString &keyName,
+                     const QString &keyPassword, const QString &archive, const QString &destPath);
+    void Report(TPublishStep step);
+
+    std::unique_ptr<TAppResource> fBookResource;
+    TImageInfoPool *FimagePool;
+    TCoverConfig *FcoverConfig;
+    QString fStagingFolder;
+    QString fResourceRoot;
+    TPublishProgress fOnProgress;
+};

@@ -1,0 +1,550 @@
+#include "support_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// One element of an XML file: its attributes in document order and its text.
+struct TElement
+{
+    QString name;
+    QStringList attributes; // "name=value"
+    QString text;
+    int depth = 0; // 0 for the root
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The elements of a file in document order; the text is the element's own
+// text when it has no child elements.
+QList<TElement> ReadElements(const QString &path)
+{
+    QList<TElement> elements;
+    QList<int> open;
+    QXmlStreamReader reader(ReadAll(path));
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            TElement element;
+            element.name = reader.name().toString();
+            element.depth = int(open.size());
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                element.attributes << a.name().toString() + "=" + a.value().toString();
+            open << int(elements.size());
+            elements << element;
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (!open.isEmpty())
+                elements[open.last()].text += reader.text().toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            open.removeLast();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        qWarning() << path << reader.errorString();
+    return elements;
+}
+
+QList<TElement> Named(const QList<TElement> &elements, const QString &name)
+{
+    QList<TElement> found;
+    for (const TElement &element : elements) {
+        if (element.name == name)
+            found << element;
+    }
+    return found;
+}
+
+QString Attribute(const TElement &element, const QString &name)
+{
+    for (const QString &pair : element.attributes) {
+        if (pair.startsWith(name + "="))
+            return pair.mid(name.size() + 1);
+    }
+    return QString();
+}
+
+QStringList Names(const QStringList &attributes)
+{
+    QStringList names;
+    for (const QString &pair : attributes)
+        names << pair.section('=', 0, 0);
+    return names;
+}
+
+} // namespace
+
+// The headless build from a project file to an installed-ready package,
+// judged by the Android tools themselves.
+class TestCliBuild : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir fDir;
+    QString fCli;
+    QString fFullProject;
+    QString fPlainProject;
+    QString fStore;
+    QString fFullApk;
+    QString fFullAssets;
+
+    QString path(const QString &name) const { return fDir.filePath(name); }
+    QString workFolder() const { return path("tmp/korvane/Vellumet"); }
+
+    QStringList stagingFolders() const
+    {
+        return QDir(workFolder()).entryList({"Tessaro*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    TRun Run(const QString &program, const QStringList &arguments,
+             const QHash<QString, QString> &environment = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("VELLUMET_STOREPASS");
+        env.remove("VELLUMET_KEYPASS");
+        env.remove("VELLUMET_KEY_PASSWORD");
+        for (auto it = environment.begin(); it != environment.end(); ++it)
+            env.insert(it.key(), it.value());
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        TRun run;
+        if (!process.waitForFinished(300000)) {
+            process.kill();
+            process.waitForFinished();
+            run.err = "timed out";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    TRun Cli(const QStringList &arguments, const QHash<QString, QString> &environment = {})
+    {
+        return Run(fCli, arguments, environment);
+    }
+
+    QStringList BuildArguments(const QString &project, const QString &apk)
+    {
+        return {"build", "--project", project, "--keystore", fStore, "--out", apk};
+    }
+
+    QString Unzip(const QString &apk, const QString &folder)
+    {
+        const TRun run = Run("unzip", {"-q", "-o", apk, "-d", folder});
+        return run.exitCode == 0 ? QString() : run.out + run.err;
+    }
+
+    QStringList Entries(const QString &apk)
+    {
+        const TRun run = Run("unzip", {"-Z1", apk});
+        return run.out.split('\n', Qt::SkipEmptyParts);
+    }
+
+    void VerifyPackage(const QString &apk)
+    {
+        const TRun verify = Run("apksigner", {"verify", "--verbose", apk});
+        QVERIFY2(verify.exitCode == 0, qPrintable(verify.out + verify.err));
+        const TRun align = Run("zipalign", {"-c", "-v", "4", apk});
+        QVERIFY2(align.exitCode == 0, qPrintable(align.out + align.err));
+        // Both spellings of the aligner's success line are in use.
+        QVERIFY(align.out.contains("Verification succes"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The program's settings, keys and staging folders all go below the
+        // test's own folder.
+        qputenv("HOME", fDir.path().toLocal8Bit());
+        QDir().mkpath(path("tmp"));
+        qputenv("TMPDIR", path("tmp").toLocal8Bit());
+        fCli = QStringLiteral(VELLUMET_BINARY_DIR) + "/bin/vellumet-cli";
+        QVERIFY(QFile::exists(fCli));
+        try {
+            fFullProject = MakeFixtureMagazine(path("full"));
+            TFixtureOptions plain;
+            plain.kind = fk_PicturesOnly;
+            fPlainProject = MakeFixtureMagazine(path("plain"), plain);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+
+        fStore = path("keys/Harbour.key");
+        QFile secret(path("password.txt"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("tide-secret\n");
+        secret.close();
+        const TRun key = Cli({"new-key", "--keystore", fStore, "--password-file",
+                              path("password.txt"), "--name", "Ada Quill", "--country", "GB"});
+        QVERIFY2(key.exitCode == 0, qPrintable(key.err));
+        QCOMPARE(key.out.split('\n', Qt::SkipEmptyParts),
+                 QStringList({QDir::toNativeSeparators(fStore), "harbour"}));
+        const TRun list =
+            Run("keytool", {"-list", "-keystore", fStore, "-storepass", "tide-secret"});
+        QVERIFY2(list.out.contains("harbour,"), qPrintable(list.out));
+    }
+
+    void newKeyRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("store exists") << QStringList({"--password", "secret7", "--name", "A"}) << 1;
+        QTest::newRow("short password") << QStringList({"--password", "short", "--name", "A"}) << 1;
+        QTest::newRow("24 years") << QStringList({"--password", "secret7", "--validity", "24",
+                                                  "--name", "A"})
+                                  << 1;
+        QTest::newRow("no name") << QStringList({"--password", "secret7"}) << 1;
+        QTest::newRow("no password") << QStringList({"--name", "A"}) << 2;
+        QTest::newRow("two passwords")
+            << QStringList({"--password", "secret7", "--password-file", "x", "--name", "A"}) << 2;
+        QTest::newRow("years not a number")
+            << QStringList({"--password", "secret7", "--validity", "many", "--name", "A"}) << 2;
+    }
+
+    void newKeyRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const QString store = QTest::currentDataTag() == QLatin1String("store exists")
+                                  ? fStore
+                                  : path("keys/refused.key");
+        const TRun run = Cli(QStringList({"new-key", "--keystore", store}) + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.trimmed().isEmpty());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(path("keys/refused.key")));
+    }
+
+    void fullMagazineBuilds()
+    {
+        fFullApk = path("out/Harbour Notes.apk");
+        const TRun run =
+            Cli(BuildArguments(fFullProject, fFullApk), {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.trimmed(), QDir::toNativeSeparators(fFullApk));
+        VerifyPackage(fFullApk);
+        QVERIFY(stagingFolders().isEmpty());
+
+        const TRun badging = Run("aapt", {"dump", "badging", fFullApk});
+        QVERIFY2(badging.exitCode == 0, qPrintable(badging.err));
+        QVERIFY2(badging.out.contains("package: name='com.korvane.magazine.harbournotes' "
+                                      "versionCode='7' versionName='1.7 beta'"),
+                 qPrintable(badging.out.section('\n', 0, 0)));
+        QVERIFY(badging.out.contains("application-label:'Harbour Notes'"));
+
+        fFullAssets = path("full-unzipped/assets/");
+        const QString problem = Unzip(fFullApk, path("full-unzipped"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(QFileInfo(path("full-unzipped/lib")).isDir());
+        QVERIFY(QFile::exists(path("full-unzipped/classes.dex")));
+    }
+
+    void copiedFilesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QString>("inApk");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("JPEG page") << "image1.jpg"
+                                   << "full/page1.jpg";
+        QTest::newRow("PNG page") << "image2.png"
+                                  << "full/page2.png";
+        QTest::newRow("PDF") << "pdffile1.pdf"
+                             << "full/tides.pdf";
+        QTest::newRow("page audio") << "audio1.wav"
+                                    << "full/waves.wav";
+        QTest::newRow("picture object") << "embedded_image1_4.png"
+                                        << "full/buoy.png";
+        QTest::newRow("picture object without file") << "embedded_image1_5.bmp"
+                                                     << "";
+        QTest::newRow("audio object") << "embedded_audio1_6.wav"
+                                      << "full/bell.wav";
+        QTest::newRow("video object") << "embedded_video1_8.mp4"
+                                      << "full/gulls.mp4";
+        QTest::newRow("animated picture") << "embedded_gif1_9.gif"
+                                          << "full/flag.gif";
+    }
+
+    void copiedFilesKeepTheirBytes()
+    {
+        QFETCH(QString, inApk);
+        QFETCH(QString, source);
+        if (fFullAssets.isEmpty())
+            QSKIP("the full build failed");
+        const QString original =
+            source.isEmpty() ? QStringLiteral(VELLUMET_BINARY_DIR) + "/bin/Resources/image.bmp"
+                             : path(source);
+        QVERIFY(QFile::exists(fFullAssets + inApk));
+        QCOMPARE(ReadAll(fFullAssets + inApk), ReadAll(original));
+    }
+
+    void thumbnailsAreSmallPngs()
+    {
+        if (fFullAssets.isEmpty())
+            QSKIP("the full build failed");
+        for (int k = 1; k <= 4; ++k) {
+            const QString file = fFullAssets + QString("thumbnail%1.png").arg(k);
+            QVERIFY2(ReadAll(file).startsWith("\x89PNG\r\n"), qPrintable(file));
+            QCOMPARE(QImage(file).size(), QSize(40, 50));
+        }
+    }
+
+    void pageListFile()
+    {
+        if (fFullAssets.isEmpty())
+            QSKIP("the full build failed");
+        const QList<TElement> elements = ReadElements(fFullAssets + "images.xml");
+        QVERIFY(!elements.isEmpty());
+        QCOMPARE(elements.first().name, QString("images"));
+        QCOMPARE(elements.first().attributes,
+                 QStringList({"publishId=", "ApplicationName=Harbour Notes", "showThumbnail=true",
+                              "textDirection=0"}));
+
+        const QList<TElement> pages = Named(elements, "image");
+        QCOMPARE(pages.size(), 4);
+        const QStringList pageAttributes[] = {
+            {"imageType=0", "imageIndex=0", "imageSource=image1.jpg",
+             "thumbnailSource=thumbnail1.png", "imageAudio=audio1.wav"},
+            {"imageType=0", "imageIndex=0", "imageSource=image2.png",
+             "thumbnailSource=thumbnail2.png", "imageAudio="},
+            {"imageType=1", "imageIndex=0", "imageSource=pdffile1.pdf",
+             "thumbnailSource=thumbnail3.png", "imageAudio="},
+            {"imageType=1", "imageIndex=1", "imageSource=pdffile1.pdf",
+             "thumbnailSource=thumbnail4.png", "imageAudio="},
+        };
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(pages.at(i).attributes, pageAttributes[i]);
+        QCOMPARE(Named(elements, "embeddeds").size(), 4);
+
+        // The objects of page 1, in order, then the two links of the first
+        // PDF page.
+        const QList<TElement> embedded = Named(elements, "embedded");
+        QCOMPARE(embedded.size(), 11);
+        struct TExpected
+        {
+            QStringList attributes;
+            QString text;
+        };
+        const QString common = "left=%1,top=%2,width=0.250000,height=0.125000,transparency=%3";
+        auto objectAttributes = [&](int type, const QString &left, const QString &top,
+                                    const QString &more) {
+            return (QString("embeddedType=%1,").arg(type) +
+                    common.arg(left, top).arg(100 - 10 * type) + "," + more)
+                .split(',');
+        };
+        const TExpected expected[] = {
+            {objectAttributes(0, "0.050000", "0.050893", "linkType=0"), "2"},
+            {objectAttributes(0, "0.050000", "0.050893", "linkType=1"), fixture::kWebLink},
+            {objectAttributes(1, "0.150000", "0.150893",
+                              "fontType=2,fontSize=8.50,fontColor=-65536,bold=True,italic=False,"
+                              "underline=True,fillBackground=True,backgroundColor=-1"),
+             "Fair winds & <calm> seas"},
+            {objectAttributes(2, "0.250000", "0.250893",
+                              "imageSource=embedded_image1_4.png,clickType=1"),
+             "https://example.org/buoys"},
+            {objectAttributes(2, "0.250000", "0.250893",
+                              "imageSource=embedded_image1_5.bmp,clickType=-1"),
+             ""},
+            {objectAttributes(3, "0.350000", "0.350893", "resourceType=0"),
+             "embedded_audio1_6.wav"},
+            {objectAttributes(3, "0.350000", "0.350893", "resourceType=1"), fixture::kWebAudio},
+            {objectAttributes(4, "0.450000", "0.450893", "resourceType=0"),
+             "embedded_video1_8.mp4"},
+            {(QString("embeddedType=5,") + common.arg("0.550000", "0.550893").arg(50)).split(','),
+             "embedded_gif1_9.gif"},
+        };
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(embedded.at(i).attributes, expected[i].attributes);
+            QCOMPARE(embedded.at(i).text, expected[i].text);
+        }
+
+        // The PDF's own links: the jump to its page 2 becomes the position
+        // of the magazine page showing it (the fourth page, position 3).
+        const QStringList linkNames = {"embeddedType", "left",         "top",     "width",
+                                       "height",       "transparency", "linkType"};
+        const TElement &pageLink = embedded.at(9);
+        const TElement &webLink = embedded.at(10);
+        QCOMPARE(Names(pageLink.attributes), linkNames);
+        QCOMPARE(Names(webLink.attributes), linkNames);
+        QCOMPARE(Attribute(pageLink, "linkType"), QString("0"));
+        QCOMPARE(pageLink.text, QString("3"));
+        QCOMPARE(Attribute(webLink, "linkType"), QString("1"));
+        QCOMPARE(webLink.text, QString(fixture::kWebLink));
+        const QRegularExpression ratio("^\\d\\.\\d{6}$");
+        const double rectangles[2][4] = {{0.117647, 0.204545, 0.372549, 0.037879},
+                                         {0.117647, 0.330808, 0.372549, 0.037879}};
+        const char *const sides[] = {"left", "top", "width", "height"};
+        for (int l = 0; l < 2; ++l) {
+            const TElement &link = embedded.at(9 + l);
+            QCOMPARE(Attribute(link, "transparency"), QString("100"));
+            for (int s = 0; s < 4; ++s) {
+                const QString value = Attribute(link, sides[s]);
+                QVERIFY2(ratio.match(value).hasMatch(), qPrintable(value));
+                QVERIFY2(qAbs(value.toDouble() - rectangles[l][s]) < 0.002,
+                         qPrintable(QString("%1 %2").arg(sides[s], value)));
+            }
+        }
+    }
+
+    void readerConfigurationFile()
+    {
+        if (fFullAssets.isEmpty())
+            QSKIP("the full build failed");
+        QVERIFY(ReadAll(fFullAssets + "cover.png").startsWith("\x89PNG"));
+        const QList<TElement> elements = ReadElements(fFullAssets + "cover.xml");
+        QStringList children;
+        QStringList values;
+        for (const TElement &element : elements) {
+            if (element.depth != 1)
+                continue;
+            children << element.name;
+            values << element.text.trimmed();
+        }
+        QCOMPARE(children, QStringList({"addCover", "showAuthor", "showBlog", "showContact",
+                                        "coverImage", "lockOrientation", "orientationType",
+                                        "needAudio", "international", "author", "website",
+                                        "description", "custom", "blogurl", "contactemail"}));
+        QCOMPARE(values,
+                 QStringList({"true", "true", "false", "true", "cover.png", "true", "1", "true", "",
+                              "Ada Quill", "https://example.org", "Notes<br>from the harbour", "",
+                              "https://example.org/blog", "ada@example.org"}));
+        const QList<TElement> properties = Named(elements, "property");
+        QCOMPARE(properties.size(), 2);
+        QCOMPARE(properties.at(1).attributes, QStringList({"key=season", "value=spring & summer"}));
+        const QList<TElement> start = Named(elements, "start");
+        QCOMPARE(start.size(), 1);
+        QCOMPARE(start.first().text, QString("Begin"));
+    }
+
+    void searchTextFile()
+    {
+        if (fFullAssets.isEmpty())
+            QSKIP("the full build failed");
+        const QString search = QString::fromUtf8(ReadAll(fFullAssets + "search.xml"));
+        QVERIFY(search.contains("harbour lights"));
+        QVERIFY(search.contains(fixture::kPdfText));
+        QVERIFY(search.contains("Tide tables for spring"));
+    }
+
+    void picturesOnlyBuildHasNoLibraries()
+    {
+        const QString apk = path("out/plain.apk");
+        const TRun run = Cli(BuildArguments(fPlainProject, apk) +
+                             QStringList({"--storepass", "tide-secret", "--keypass-file",
+                                          path("password.txt"), "--alias", "harbour"}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        VerifyPackage(apk);
+        const QStringList entries = Entries(apk);
+        QVERIFY(entries.contains("assets/images.xml"));
+        for (const QString &entry : entries)
+            QVERIFY2(!entry.startsWith("lib/"), qPrintable(entry));
+        // No cover asked for: no cover picture, yet the file names it.
+        QVERIFY(!entries.contains("assets/cover.png"));
+    }
+
+    void adsTemplate()
+    {
+        const QString apk = path("out/ads.apk");
+        const TRun run = Cli(BuildArguments(fPlainProject, apk) +
+                                 QStringList({"--ads", "--publish-id", "pub-4711"}),
+                             {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        VerifyPackage(apk);
+        const QString folder = path("ads-unzipped");
+        QVERIFY(Unzip(apk, folder).isEmpty());
+        const QList<TElement> elements = ReadElements(folder + "/assets/images.xml");
+        QVERIFY(!elements.isEmpty());
+        QCOMPARE(Attribute(elements.first(), "publishId"), QString("pub-4711"));
+    }
+
+    void buildRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("keepsStaging");
+        const QString missing = path("nowhere/none.xml");
+        QTest::newRow("wrong store password")
+            << QStringList({"--storepass", "not-the-one"}) << 1 << true;
+        QTest::newRow("ads without publisher id")
+            << QStringList({"--storepass", "tide-secret", "--ads"}) << 1 << false;
+        QTest::newRow("unknown option")
+            << QStringList({"--storepass", "x", "--colour", "red"}) << 2 << false;
+        QTest::newRow("no password") << QStringList() << 2 << false;
+        QTest::newRow("two store passwords")
+            << QStringList({"--storepass", "x", "--storepass-file", "y"}) << 2 << false;
+        QTest::newRow("password file missing")
+            << QStringList({"--storepass-file", path("none.txt")}) << 2 << false;
+    }
+
+    void buildRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(bool, keepsStaging);
+        for (const QString &folder : stagingFolders())
+            QDir(workFolder() + "/" + folder).removeRecursively();
+        const QString apk = path("out/refused.apk");
+        const TRun run = Cli(BuildArguments(fPlainProject, apk) + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.trimmed().isEmpty());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(apk));
+        const QStringList kept = stagingFolders();
+        QCOMPARE(kept.size(), keepsStaging ? 1 : 0);
+        if (keepsStaging) {
+            QVERIFY2(QRegularExpression("^Tessaro[1-8]{10}$").match(kept.first()).hasMatch(),
+                     qPrintable(kept.first()));
+        }
+    }
+
+    void missingInputsFail_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("store");
+        QTest::newRow("project file missing") << path("nowhere/none.xml") << QString();
+        QTest::newRow("key store missing") << QString() << path("keys/none.key");
+    }
+
+    void missingInputsFail()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, store);
+        const TRun run = Cli({"build", "--project", project.isEmpty() ? fPlainProject : project,
+                              "--keystore", store.isEmpty() ? fStore : store, "--out",
+                              path("out/missing.apk"), "--storepass", "tide-secret"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!run.err.trimmed().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCliBuild)
+#include "tst_clibuild.moc"
