@@ -150,11 +150,17 @@ describe('author, blog and contact screens', () => {
 
   test('without the app bridge a web address opens in a new browser window', async () => {
     const r = await openReader(site, { bridge: false });
+    const asked = [];
+    await r.context.route('http://www.example.com/**', (route) => {
+      asked.push(route.request().url());
+      return route.fulfill({ status: 200, contentType: 'text/html', body: '<title>outside</title>' });
+    });
     await r.page.click('#btn-author');
     const [popup] = await Promise.all([r.context.waitForEvent('page'), r.page.click('.author-website a')]);
-    await popup.waitForLoadState('domcontentloaded').catch(() => {});
-    const seen = popup.url() === 'about:blank' ? await popup.evaluate(() => location.href) : popup.url();
-    assert.match(seen, /^(http:\/\/www\.example\.com\/ada|chrome-error:)/);
+    await popup.waitForLoadState('domcontentloaded');
+    assert.equal(popup.url(), 'http://www.example.com/ada');
+    assert.deepEqual(asked, ['http://www.example.com/ada']);
+    assert.equal(await r.page.evaluate(() => location.pathname), '/res/raw/reader.html', 'the reader stays where it is');
     await r.close();
   });
 });
