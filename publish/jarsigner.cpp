@@ -83,11 +83,14 @@ void TJarSigner::SignJar(const QString &storeFile, const QString &storePassword,
 
 void TJarSigner::Align(const QString &aligner, const QString &apkFile, const QString &destApk)
 {
+    QStringList arguments = {QStringLiteral("-f")};
+    // apksigner keeps a native library's alignment only when it sits on a
+    // page boundary; on any other stored entry it keeps the 4-byte one.
+    if (ZipalignAlignsPages(aligner))
+        arguments << QStringLiteral("-p");
+    arguments << QStringLiteral("-v") << QStringLiteral("4") << apkFile << destApk;
     int exitCode = -1;
-    const QString output = RunAndCapture(
-        aligner,
-        {QStringLiteral("-f"), QStringLiteral("-v"), QStringLiteral("4"), apkFile, destApk},
-        fToolPath, exitCode);
+    const QString output = RunAndCapture(aligner, arguments, fToolPath, exitCode);
     // Aligners have printed both spellings over the years; the exit status
     // is what makes a failure certain.
     const bool verified =

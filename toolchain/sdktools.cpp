@@ -76,6 +76,11 @@ QString FindZipalign(const QString &sdkRoot)
     return QString();
 }
 
+bool ZipalignAlignsPages(const QString &aligner)
+{
+    return QFileInfo(aligner).dir().dirName() != QLatin1String("tools");
+}
+
 QString FindApksigner(const QString &sdkRoot)
 {
     for (const QString &folder : BuildToolsFolders(sdkRoot)) {

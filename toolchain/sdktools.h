@@ -13,6 +13,11 @@ QStringList BuildToolsFolders(const QString &sdkRoot);
 // folders. Empty when the SDK has none.
 QString FindZipalign(const QString &sdkRoot);
 
+// True for the aligners of build-tools folders, which can also put
+// uncompressed native libraries on memory-page boundaries (-p); the
+// aligner of the old "tools" folder predates that option.
+bool ZipalignAlignsPages(const QString &aligner);
+
 // The signer for the newer signature schemes: the SDK's build-tools folders
 // first, then the system's search path. Empty when there is none.
 QString FindApksigner(const QString &sdkRoot);

@@ -82,6 +82,14 @@ private slots:
                  expected.isEmpty() ? QString() : sdk.filePath(expected));
     }
 
+    // Only the old tools folder's aligner lacks page alignment.
+    void pageAlignment()
+    {
+        QVERIFY(!ZipalignAlignsPages("/sdk/tools/zipalign"));
+        QVERIFY(ZipalignAlignsPages("/sdk/build-tools/34.0.0/zipalign"));
+        QVERIFY(ZipalignAlignsPages("/usr/lib/android-sdk/build-tools/debian/zipalign"));
+    }
+
     void ignoresFilesThatCannotRun()
     {
         const QDir sdk(NewFolder());
