@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("negative") << 0 << 2 << -0.256 << "-0.25";
         QTest::newRow("ratio") << 0 << 2 << 0.3333333 << "0.33";
         QTest::newRow("width with fraction") << 6 << 2 << 1.5 << "001.50";
-        QTest::newRow("many decimals") << 0 << 12 << 0.5 << "0.5000000000";
+        QTest::newRow("at most ten zeros added") << 0 << 12 << 0.5 << "0.50000000000";
     }
 
     void formatDecimal()
