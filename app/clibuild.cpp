@@ -7,6 +7,7 @@
 #include "persist/messagetable.h"
 #include "persist/projectfile.h"
 #include "persist/user.h"
+#include "persist/xmlhelper.h"
 #include "publish/coverconfigbuilder.h"
 #include "publish/publish.h"
 #include "toolchain/apperror.h"
@@ -204,6 +205,22 @@ QString SdkOfSearchPath()
     return QString();
 }
 
+// The SDK folder of the desktop program's settings file. The file is only
+// read here: one that cannot be read is left exactly as it is, where the
+// desktop program's own start-up would move it aside.
+QString DesktopAndroidSdk()
+{
+    const QString file = GetUserDataFolder() + QStringLiteral("UserConfig.xml");
+    if (!QFileInfo::exists(file))
+        return QString();
+    try {
+        TXmlHelper xml(file, xhm_read_file);
+        return TXmlHelper::getValueOfChild(xml.RootNode(), QStringLiteral("androidSdk"));
+    } catch (const TError &) {
+        return QString();
+    }
+}
+
 QString Build(const TBuildRequest &request, QTextStream &err)
 {
     if (!QFileInfo(request.keyStore).isFile())
@@ -254,6 +271,8 @@ QString Build(const TBuildRequest &request, QTextStream &err)
     publish.PublishBook(request.keyStore, request.storePassword, request.alias, request.keyPassword,
                         request.destination, user.PackagePrefix, bookType,
                         request.ads ? user.admobPublishId : QString());
+    if (request.verbose)
+        err << QStringLiteral("%1 s  done").arg(clock.elapsed() / 1000.0, 7, 'f', 2) << Qt::endl;
     return request.destination;
 }
 
@@ -304,16 +323,10 @@ int RunBuildCommand(const QStringList &arguments)
     LoadMessageTable(kMessageTableSize - 1,
                      GetProgramFolder() + QStringLiteral("Language/English.lng"),
                      QStringLiteral("Strings"));
-    // The build works on a settings object of its own that starts at the
-    // defaults and is never saved; of the desktop program's settings only the
-    // SDK folder is taken, and the file is only read.
-    TUser desktop(GetUserDataFolder() + QStringLiteral("UserConfig"));
-    try {
-        desktop.LoadConfigs();
-    } catch (const TError &) {
-        // An unreadable settings file only means no SDK folder from there.
-    }
-    UserSettings().androidSdk = desktop.androidSdk;
+    // The build works on the settings object at its defaults, bound to no
+    // file and never saved; of the desktop program's settings only the SDK
+    // folder is taken.
+    UserSettings().androidSdk = DesktopAndroidSdk();
     try {
         out << Build(request, err) << Qt::endl;
         return ce_Success;

@@ -153,6 +153,25 @@ private:
         return Run(fCli, arguments, environment);
     }
 
+    QString settingsFile() const { return path("Documents/korvane/Vellumet/UserConfig.xml"); }
+
+    // The desktop program's settings file as the user left it.
+    void WriteSettings(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(settingsFile()).path());
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    // The build reads the settings file at most and leaves nothing beside it.
+    void VerifySettingsUntouched(const QByteArray &content)
+    {
+        QCOMPARE(ReadAll(settingsFile()), content);
+        QCOMPARE(QDir(QFileInfo(settingsFile()).path()).entryList({"UserConfig*"}, QDir::Files),
+                 QStringList({"UserConfig.xml"}));
+    }
+
     QStringList BuildArguments(const QString &project, const QString &apk)
     {
         return {"build", "--project", project, "--keystore", fStore, "--out", apk};
@@ -249,10 +268,16 @@ private slots:
     void fullMagazineBuilds()
     {
         fFullApk = path("out/Harbour Notes.apk");
+        const QByteArray settings =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configs>"
+            "<ApplicationName><![CDATA[Desktop magazine]]></ApplicationName>"
+            "<VersionCode><![CDATA[99]]></VersionCode></Configs>\n";
+        WriteSettings(settings);
         const TRun run =
             Cli(BuildArguments(fFullProject, fFullApk), {{"VELLUMET_STOREPASS", "tide-secret"}});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out.trimmed(), QDir::toNativeSeparators(fFullApk));
+        VerifySettingsUntouched(settings);
         VerifyPackage(fFullApk);
         QVERIFY(stagingFolders().isEmpty());
 
@@ -458,10 +483,15 @@ private slots:
     void picturesOnlyBuildHasNoLibraries()
     {
         const QString apk = path("out/plain.apk");
+        // A settings file the program cannot read neither stops the build nor
+        // gets moved aside.
+        const QByteArray settings = "<Configs><androidSdk>";
+        WriteSettings(settings);
         const TRun run = Cli(BuildArguments(fPlainProject, apk) +
                              QStringList({"--storepass", "tide-secret", "--keypass-file",
                                           path("password.txt"), "--alias", "harbour"}));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        VerifySettingsUntouched(settings);
         VerifyPackage(apk);
         const QStringList entries = Entries(apk);
         QVERIFY(entries.contains("assets/images.xml"));
