@@ -4,7 +4,7 @@ namespace {
 
 // Both templates run the same code.
 const char ReaderCodeFile[] = "reader.bin";
-const char ReaderCodeDigest[] = "550c140056a8e1e59095dc7167b9106e";
+const char ReaderCodeDigest[] = "e402676cb3de2d0e5920cea728b6b89d";
 
 } // namespace
 

@@ -1,6 +1,8 @@
 # What the reader page cannot do by itself, offered to it as the script object
 # VellumetBridge. The web view calls these methods on its own background
-# thread; each of them only hands a request to the system.
+# thread; each of them only hands a request to the system. Frames of other
+# sites inside the page (embedded web video) see this object too, so it offers
+# nothing a link could not do.
 .class public final Lcom/korvane/vellumet/reader/ReaderBridge;
 .super Ljava/lang/Object;
 
@@ -167,14 +169,3 @@
     return-void
 .end method
 
-
-# Leaves the app, for a reader that offers its own way out.
-.method public exit()V
-    .registers 2
-    .annotation runtime Landroid/webkit/JavascriptInterface;
-    .end annotation
-
-    iget-object v0, p0, Lcom/korvane/vellumet/reader/ReaderBridge;->activity:Landroid/app/Activity;
-    invoke-virtual {v0}, Landroid/app/Activity;->finish()V
-    return-void
-.end method
