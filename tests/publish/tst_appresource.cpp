@@ -376,6 +376,15 @@ private slots:
         QVERIFY(!resource->ValidateClasses(0));
         QVERIFY(!resource->ValidateClasses(2));
 
+        // The template holds its code only enciphered, and nothing else the
+        // build would copy past.
+        QCOMPARE(
+            QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDir::Name),
+            QStringList({"AndroidManifest.xml", "lib", "reader.bin", "res", "resources.arsc"}));
+        QCOMPARE(QDir(root + "res").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"drawable", "layout", "raw"}));
+
         const TBinaryXml xml = ParseBinaryXml(ReadAll(root + "AndroidManifest.xml"));
         QVERIFY(!xml.elements.isEmpty());
         const TBinaryXmlElement &manifest = xml.elements.first();
