@@ -105,7 +105,11 @@ grep -qF "Superclass        : 'Landroid/app/Activity;'" <<<"$dump" || fail "the 
 annotated=$(dexdump -a "$work/classes.dex" 2>/dev/null | awk '
     /^Annotations on method/ { name = $NF; gsub("\x27", "", name); next }
     /VISIBILITY_RUNTIME Landroid\/webkit\/JavascriptInterface;/ { print name }')
-for method in openUrl openMail setOrientation; do
+# The reader asks for bridge methods by name: bridge.native('openUrl').
+mkdir -p "$work/raw"
+(cd "$work/raw" && unzip -q -j "$apk" 'res/raw/*.js')
+asked=$(cat "$work/raw"/*.js | grep -oE "native\('[A-Za-z0-9_]+'\)" | sed -E "s/native\('(.*)'\)/\1/" | sort -u)
+for method in openUrl openMail setOrientation $asked; do
     grep -qx "$method" <<<"$annotated" ||
         fail "$method lacks a run-time @JavascriptInterface annotation"
 done
