@@ -113,6 +113,9 @@ for method in openUrl openMail setOrientation $asked; do
     grep -qx "$method" <<<"$annotated" ||
         fail "$method lacks a run-time @JavascriptInterface annotation"
 done
+# The back key asks the reader through the object the reader defines.
+grep -q "window.VellumetReader = {" "$work/raw"/*.js || fail "the reader defines no window.VellumetReader"
+grep -qa "window.VellumetReader" "$work/classes.dex" || fail "the app does not ask window.VellumetReader on the back key"
 if ! dexcheck=$(java -cp /usr/share/java/dexlib2.jar:/usr/share/java/guava.jar \
     "$here/DexCheck.java" "$work/classes.dex" 2>&1); then
     fail "bytecode check: $dexcheck"
