@@ -15,3 +15,9 @@ foreach(test ${VELLUMET_JAVA_TOOL_TESTS})
         endif()
     endif()
 endforeach()
+
+# The signing benchmark's program (scripts/bench-signing.sh); it lives in the
+# program folder because it runs the Java tools of Tools/ like the program.
+add_executable(vellumet-bench-signing EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/benchsigning.cpp)
+target_link_libraries(vellumet-bench-signing PRIVATE vellumetcore)
+add_dependencies(vellumet-bench-signing tool-JarSigner)
