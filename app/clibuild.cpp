@@ -224,7 +224,7 @@ QString DesktopAndroidSdk()
 QString Build(const TBuildRequest &request, QTextStream &err)
 {
     if (!QFileInfo(request.keyStore).isFile())
-        throw TError(FormatMessage(37));
+        throw TError(QStringLiteral("%1: %2").arg(request.keyStore, FormatMessage(37)));
 
     TUser &user = UserSettings();
     TCustomContent custom;
@@ -327,13 +327,16 @@ int RunBuildCommand(const QStringList &arguments)
     // file and never saved; of the desktop program's settings only the SDK
     // folder is taken.
     UserSettings().androidSdk = DesktopAndroidSdk();
+    int exitCode = ce_Failed;
     try {
         out << Build(request, err) << Qt::endl;
-        return ce_Success;
+        exitCode = ce_Success;
     } catch (const TError &e) {
         err << e.message() << Qt::endl;
     } catch (const std::exception &e) {
         err << QString::fromLocal8Bit(e.what()) << Qt::endl;
     }
-    return ce_Failed;
+    // The pages' animation timers must go while the application object lives.
+    FreeImageInfoPool();
+    return exitCode;
 }
