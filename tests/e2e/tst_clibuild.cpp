@@ -516,34 +516,54 @@ private slots:
         QCOMPARE(Attribute(elements.first(), "publishId"), QString("pub-4711"));
     }
 
+    void helpNamesEveryPasswordSource()
+    {
+        const TRun run = Cli({"--help"});
+        QCOMPARE(run.exitCode, 0);
+        for (const char *word :
+             {"build", "new-key", "--storepass-file", "VELLUMET_STOREPASS", "--keypass-file",
+              "VELLUMET_KEYPASS", "--password-file", "VELLUMET_KEY_PASSWORD"})
+            QVERIFY2(run.out.contains(word), word);
+        QCOMPARE(Cli({"build", "--help"}).exitCode, 0);
+        QCOMPARE(Cli({"frobnicate"}).exitCode, 2);
+    }
+
     void buildRefuses_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<bool>("keepsStaging");
-        const QString missing = path("nowhere/none.xml");
         QTest::newRow("wrong store password")
-            << QStringList({"--storepass", "not-the-one"}) << 1 << true;
+            << QStringList({"--storepass", "not-the-one"}) << QString() << 1 << true;
+        QTest::newRow("wrong key password from the environment")
+            << QStringList({"--storepass", "tide-secret"}) << "VELLUMET_KEYPASS=not-the-one" << 1
+            << true;
         QTest::newRow("ads without publisher id")
-            << QStringList({"--storepass", "tide-secret", "--ads"}) << 1 << false;
+            << QStringList({"--storepass", "tide-secret", "--ads"}) << QString() << 1 << false;
         QTest::newRow("unknown option")
-            << QStringList({"--storepass", "x", "--colour", "red"}) << 2 << false;
-        QTest::newRow("no password") << QStringList() << 2 << false;
+            << QStringList({"--storepass", "x", "--colour", "red"}) << QString() << 2 << false;
+        QTest::newRow("no password") << QStringList() << QString() << 2 << false;
         QTest::newRow("two store passwords")
-            << QStringList({"--storepass", "x", "--storepass-file", "y"}) << 2 << false;
+            << QStringList({"--storepass", "x", "--storepass-file", "y"}) << QString() << 2
+            << false;
         QTest::newRow("password file missing")
-            << QStringList({"--storepass-file", path("none.txt")}) << 2 << false;
+            << QStringList({"--storepass-file", path("none.txt")}) << QString() << 2 << false;
     }
 
     void buildRefuses()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
         QFETCH(int, exitCode);
         QFETCH(bool, keepsStaging);
         for (const QString &folder : stagingFolders())
             QDir(workFolder() + "/" + folder).removeRecursively();
         const QString apk = path("out/refused.apk");
-        const TRun run = Cli(BuildArguments(fPlainProject, apk) + arguments);
+        QHash<QString, QString> variables;
+        if (!environment.isEmpty())
+            variables.insert(environment.section('=', 0, 0), environment.section('=', 1));
+        const TRun run = Cli(BuildArguments(fPlainProject, apk) + arguments, variables);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.trimmed().isEmpty());
         QVERIFY(run.out.isEmpty());
