@@ -514,6 +514,10 @@ private slots:
         const QList<TElement> elements = ReadElements(folder + "/assets/images.xml");
         QVERIFY(!elements.isEmpty());
         QCOMPARE(Attribute(elements.first(), "publishId"), QString("pub-4711"));
+        // The version code sits elsewhere in this template's manifest.
+        const TRun badging = Run("aapt", {"dump", "badging", apk});
+        QVERIFY2(badging.out.contains("versionCode='7' versionName='1.7 beta'"),
+                 qPrintable(badging.out.section('\n', 0, 0)));
     }
 
     void helpNamesEveryPasswordSource()
