@@ -49,9 +49,28 @@ void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassw
     if (!QFileInfo::exists(apkFile))
         throw TError(QStringLiteral("File \"%1\" not exists.").arg(apkFile));
 
-    SignJar(storeFile, storePassword, keyName, keyPassword, apkFile);
-
     const QString aligner = FindZipalign(sdkRoot);
+    const QString apksigner = FindApksigner(sdkRoot);
+    if (!aligner.isEmpty() && !apksigner.isEmpty()) {
+        // apksigner replaces any JAR signature with its own, made by the
+        // same key, so signing the archive first would only be undone. It
+        // signs after the alignment, the order its newer schemes need, and
+        // the destination is replaced only by a fully signed package.
+        const QString aligned = destApk + QStringLiteral(".aligning");
+        try {
+            Align(aligner, apkFile, aligned);
+            AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword, aligned,
+                                destApk);
+        } catch (const TError &) {
+            QFile::remove(aligned);
+            throw;
+        }
+        QFile::remove(aligned);
+        QFile::remove(apkFile);
+        return;
+    }
+
+    SignJar(storeFile, storePassword, keyName, keyPassword, apkFile);
     if (!aligner.isEmpty()) {
         Align(aligner, apkFile, destApk);
     } else {
@@ -61,11 +80,9 @@ void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassw
             throw TError(EntryOr(kCopyFailedEntry, {apkFile, destApk, errno},
                                  QStringLiteral("%s cannot be copied to %s (%d).")));
     }
-
-    const QString apksigner = FindApksigner(sdkRoot);
     if (!apksigner.isEmpty())
-        AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword, destApk);
-
+        AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword, destApk,
+                            destApk);
     QFile::remove(apkFile);
 }
 
@@ -102,7 +119,8 @@ void TJarSigner::Align(const QString &aligner, const QString &apkFile, const QSt
 
 void TJarSigner::AddSchemeSignatures(const QString &apksigner, const QString &storeFile,
                                      const QString &storePassword, const QString &keyName,
-                                     const QString &keyPassword, const QString &destApk)
+                                     const QString &keyPassword, const QString &sourceApk,
+                                     const QString &destApk)
 {
     QTemporaryDir secrets;
     if (!secrets.isValid())
@@ -138,7 +156,7 @@ void TJarSigner::AddSchemeSignatures(const QString &apksigner, const QString &st
                                           QStringLiteral("false"),
                                           QStringLiteral("--out"),
                                           signedApk,
-                                          destApk},
+                                          sourceApk},
                                          fToolPath, exitCode);
     if (exitCode != 0 || !QFileInfo::exists(signedApk)) {
         QFile::remove(signedApk);

@@ -5,7 +5,9 @@
 // Signs the packed app and puts it at its destination: a JAR signature in
 // place with JarSigner.jar, alignment into the destination with the SDK's
 // aligner (a plain copy without one), then, where the SDK or the system has
-// apksigner, the newer whole-file signature schemes with the same key.
+// apksigner, the newer whole-file signature schemes with the same key. When
+// both the aligner and apksigner are there, apksigner alone signs the
+// aligned package, the JAR signature included.
 class TJarSigner
 {
 public:
@@ -24,7 +26,8 @@ private:
     void Align(const QString &aligner, const QString &apkFile, const QString &destApk);
     void AddSchemeSignatures(const QString &apksigner, const QString &storeFile,
                              const QString &storePassword, const QString &keyName,
-                             const QString &keyPassword, const QString &destApk);
+                             const QString &keyPassword, const QString &sourceApk,
+                             const QString &destApk);
 
     QString fToolPath;
 };

@@ -261,8 +261,11 @@ private slots:
                                                           << "Aligning" << true;
         QTest::newRow("aligner ends well but says nothing") << "aligner silent"
                                                             << "Aligning" << true;
+        // With apksigner the destination is replaced only by a fully signed package.
+        QTest::newRow("aligner fails before apksigner") << "aligner exit, apksigner"
+                                                        << "Aligning" << false;
         QTest::newRow("apksigner fails") << "apksigner"
-                                         << "apksigner refused" << true;
+                                         << "apksigner refused" << false;
         QTest::newRow("no Java") << "java"
                                  << "no-java" << false;
     }
@@ -285,17 +288,20 @@ private slots:
                                   QFile::permissions(sdk + path) | QFileDevice::ExeOwner);
         };
         // The last two arguments are the input and the output.
-        const QByteArray copy = "for a; do in=\"$out\"; out=\"$a\"; done\ncp \"$in\" \"$out\"\n";
+        const QByteArray copy = "for a; do in=\"$out\"; out=\"$a\"; done\n/bin/cp \"$in\" \"$out\"\n";
         const QByteArray copyAndSay = copy + "echo 'Verification succesful'\n";
         if (failure == "store password")
             storePassword = "wrong";
         else if (failure == "alias")
             alias = "someone";
-        else if (failure == "aligner exit")
+        else if (failure == "aligner exit" || failure == "aligner silent") {
+            // Without apksigner the aligner writes the destination itself.
+            HideSystemTools();
+            fakeTool("tools/zipalign", failure == "aligner exit" ? copyAndSay + "exit 1\n" : copy);
+        } else if (failure == "aligner exit, apksigner") {
             fakeTool("tools/zipalign", copyAndSay + "exit 1\n");
-        else if (failure == "aligner silent")
-            fakeTool("tools/zipalign", copy);
-        else if (failure == "apksigner") {
+            fakeTool("build-tools/99.0.0/apksigner", "echo 'apksigner ran'\nexit 0\n");
+        } else if (failure == "apksigner") {
             fakeTool("tools/zipalign", copyAndSay);
             fakeTool("build-tools/99.0.0/apksigner", "echo 'apksigner refused'\nexit 2\n");
         } else if (failure == "java")
@@ -311,6 +317,7 @@ private slots:
         QVERIFY(QFile::exists(archive));
         QCOMPARE(QFile::exists(destination), destinationWritten);
         QVERIFY(!QFile::exists(destination + ".signing"));
+        QVERIFY(!QFile::exists(destination + ".aligning"));
     }
 };
 
