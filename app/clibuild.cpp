@@ -320,9 +320,7 @@ int RunBuildCommand(const QStringList &arguments)
         out << BuildCommandHelp();
         return ce_Success;
     }
-    LoadMessageTable(kMessageTableSize - 1,
-                     GetProgramFolder() + QStringLiteral("Language/English.lng"),
-                     QStringLiteral("Strings"));
+    LoadProgramMessageTable();
     // The build works on the settings object at its defaults, bound to no
     // file and never saved; of the desktop program's settings only the SDK
     // folder is taken.

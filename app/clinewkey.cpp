@@ -138,9 +138,7 @@ int RunNewKeyCommand(const QStringList &arguments)
         out << NewKeyCommandHelp();
         return ce_Success;
     }
-    LoadMessageTable(kMessageTableSize - 1,
-                     GetProgramFolder() + QStringLiteral("Language/English.lng"),
-                     QStringLiteral("Strings"));
+    LoadProgramMessageTable();
     try {
         ValidateNewKey(request);
         const QString folder = QFileInfo(request.keyStore).absolutePath();

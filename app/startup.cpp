@@ -2,7 +2,6 @@
 
 #include "app/singleinstance.h"
 #include "persist/language.h"
-#include "persist/messagetable.h"
 #include "persist/user.h"
 #include "toolchain/folders.h"
 #include "ui/mainwindow.h"
@@ -18,8 +17,7 @@ int RunVellumet(int argc, char *argv[])
     // Settings come first: everything after may read them.
     const QString settingsProblem =
         LoadUserSettings(GetUserDataFolder() + QStringLiteral("UserConfig"));
-    LoadMessageTable(kMessageTableSize - 1, QStringLiteral("Language/English.lng"),
-                     QStringLiteral("Strings"));
+    LoadProgramMessageTable();
 
     TSingleInstance instance;
     if (!instance.Acquire())

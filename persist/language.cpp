@@ -347,3 +347,9 @@ void SetComponentProperty(QObject *component, const QString &propertyName, const
             AssignByKind(component, property, value);
     }
 }
+
+void LoadProgramMessageTable()
+{
+    LoadMessageTable(kMessageTableSize - 1, QStringLiteral("Language/English.lng"),
+                     QStringLiteral("Strings"));
+}

@@ -17,6 +17,10 @@ class QObject;
 // file name; a missing file leaves the table as it was.
 bool LoadMessageTable(int highestIndex, const QString &fileName, const QString &section);
 
+// Loads the program's own message table: every entry of section "Strings" of
+// "Language/English.lng".
+void LoadProgramMessageTable();
+
 // Applies the program folder's "Language/" + fileName to the form and its
 // child objects; an empty file name means the form's unit name + ".lng" (see
 // FormUnitName). A missing file changes nothing. Throws TError when a value
