@@ -3,6 +3,7 @@
 #include "app/javacheck.h"
 #include "app/lifecycle.h"
 #include "model/custommanager.h"
+#include "model/imageinfopool.h"
 #include "persist/language.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
@@ -54,7 +55,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(fStatusText, 1);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The pages and, through them, their objects and GIF timers end with the window.
+    FreeImageInfoPool();
+}
 
 bool TfrmMain::FormCreate()
 {
