@@ -38,6 +38,12 @@ QString FormatMessage(int entry, const QVariantList &arguments)
     return FormatText(MessageTableEntry(entry), arguments);
 }
 
+QString FormatMessageOr(int entry, const QVariantList &arguments, const QString &wording)
+{
+    const QString format = MessageTableEntry(entry);
+    return FormatText(format.isEmpty() ? wording : format, arguments);
+}
+
 QString FormatText(const QString &format, const QVariantList &arguments)
 {
     QString result;

@@ -15,5 +15,10 @@ void ClearMessageTable();
 // order; "%%" is a literal percent sign. Missing arguments leave empty text.
 QString FormatMessage(int entry, const QVariantList &arguments = {});
 
+// The entry formatted like FormatMessage; when the language file leaves the
+// entry empty, the given English wording formatted the same way instead, so
+// an error never reaches the user as empty text.
+QString FormatMessageOr(int entry, const QVariantList &arguments, const QString &wording);
+
 // The same formatting applied to any text.
 QString FormatText(const QString &format, const QVariantList &arguments);

@@ -7,6 +7,7 @@
 #include "persist/user.h"
 #include "persist/xmlhelper.h"
 #include "toolchain/apperror.h"
+#include "toolchain/folders.h"
 #include "toolchain/textutils.h"
 
 #include <QDir>
@@ -156,22 +157,14 @@ class TProjectReader
 public:
     TProjectReader(const QString &path) : fPath(path)
     {
-        fFolder = IncludeTrailingSeparator(QFileInfo(path).absolutePath());
+        fFolder = IncludeBackslash(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     }
 
     [[noreturn]] void Fail(const QString &detail) const
     {
-        QString text = FormatMessage(kProjectFileInvalidEntry, {fPath, detail});
-        if (MessageTableEntry(kProjectFileInvalidEntry).isEmpty())
-            text =
-                QStringLiteral("The magazine file \"%1\" cannot be loaded: %2.").arg(fPath, detail);
-        throw TError(text);
-    }
-
-    static QString IncludeTrailingSeparator(const QString &folder)
-    {
-        return QDir::toNativeSeparators(
-            folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+        throw TError(
+            FormatMessageOr(kProjectFileInvalidEntry, {fPath, detail},
+                            QStringLiteral("The magazine file \"%s\" cannot be loaded: %s.")));
     }
 
     QString Resolve(const QString &stored) const { return ResolveProjectPath(stored, fFolder); }

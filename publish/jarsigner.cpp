@@ -19,12 +19,6 @@ namespace {
 const int kCopyFailedEntry = 127;
 const int kAlignFailedEntry = 128;
 
-QString EntryOr(int entry, const QVariantList &arguments, const QString &wording)
-{
-    const QString message = FormatMessage(entry, arguments);
-    return message.isEmpty() ? FormatText(wording, arguments) : message;
-}
-
 // Writes a password for apksigner's "file:" form into a folder only this
 // user can read, so it never appears on a command line.
 QString WritePasswordFile(const QTemporaryDir &folder, const QString &name, const QString &password)
@@ -77,8 +71,8 @@ void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassw
         QFile::remove(destApk);
         errno = 0;
         if (!QFile::copy(apkFile, destApk))
-            throw TError(EntryOr(kCopyFailedEntry, {apkFile, destApk, errno},
-                                 QStringLiteral("%s cannot be copied to %s (%d).")));
+            throw TError(FormatMessageOr(kCopyFailedEntry, {apkFile, destApk, errno},
+                                         QStringLiteral("%s cannot be copied to %s (%d).")));
     }
     if (!apksigner.isEmpty())
         AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword, destApk,
@@ -113,8 +107,8 @@ void TJarSigner::Align(const QString &aligner, const QString &apkFile, const QSt
     const bool verified =
         output.contains(QLatin1String("succesful")) || output.contains(QLatin1String("successful"));
     if (exitCode != 0 || !verified)
-        throw TError(EntryOr(kAlignFailedEntry, {apkFile, output},
-                             QStringLiteral("%s could not be aligned:\n%s")));
+        throw TError(FormatMessageOr(kAlignFailedEntry, {apkFile, output},
+                                     QStringLiteral("%s could not be aligned:\n%s")));
 }
 
 void TJarSigner::AddSchemeSignatures(const QString &apksigner, const QString &storeFile,
@@ -170,7 +164,7 @@ void TJarSigner::AddSchemeSignatures(const QString &apksigner, const QString &st
                             QFile::encodeName(destApk).toStdString(), error);
     if (error) {
         QFile::remove(signedApk);
-        throw TError(EntryOr(kCopyFailedEntry, {signedApk, destApk, error.value()},
-                             QStringLiteral("%s cannot be copied to %s (%d).")));
+        throw TError(FormatMessageOr(kCopyFailedEntry, {signedApk, destApk, error.value()},
+                                     QStringLiteral("%s cannot be copied to %s (%d).")));
     }
 }

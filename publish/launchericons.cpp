@@ -26,11 +26,8 @@ void ReplacePicture(const QString &icon, const QString &target, int failureEntry
     if (ConvertToPng(icon, target))
         return;
     const int code = errno;
-    const QString message = FormatMessage(failureEntry, {icon, target, code});
-    throw TError(
-        message.isEmpty()
-            ? QStringLiteral("%1 cannot be written as %2 (%3).").arg(icon, target).arg(code)
-            : message);
+    throw TError(FormatMessageOr(failureEntry, {icon, target, code},
+                                 QStringLiteral("%s cannot be written as %s (%d).")));
 }
 
 } // namespace

@@ -80,10 +80,9 @@ void RewriteManifest(const TManifestLayout &layout, const TManifestIdentity &ide
     const QString patched =
         PatchVersionCode(templateFolder, layout.versionCodePosition, identity.versionCode);
     if (patched.isEmpty()) {
-        const QString message = FormatMessage(kPatchFailedEntry);
-        throw TError(message.isEmpty()
-                         ? QStringLiteral("The app template's manifest could not be copied.")
-                         : message);
+        throw TError(
+            FormatMessageOr(kPatchFailedEntry, {},
+                            QStringLiteral("The app template's manifest could not be copied.")));
     }
     const QString output =
         RunJavaTool(QStringLiteral("Manifest.jar"),

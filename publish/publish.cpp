@@ -28,13 +28,6 @@ const int kCopyTemplateFailedEntry = 71;
 const int kNoTemplateEntry = 141;
 const int kBuildCancelledEntry = 142;
 
-QString MessageOr(int entry, const QVariantList &arguments, const QString &wording)
-{
-    if (MessageTableEntry(entry).isEmpty())
-        return FormatText(wording, arguments);
-    return FormatMessage(entry, arguments);
-}
-
 // The app's code file index the build always asks for.
 const int kClassesIndex = 1;
 
@@ -83,7 +76,7 @@ void TPublish::Report(TPublishStep step)
 {
     if (fOnProgress && !fOnProgress(step))
         throw TError(
-            MessageOr(kBuildCancelledEntry, {}, QStringLiteral("The build was cancelled.")));
+            FormatMessageOr(kBuildCancelledEntry, {}, QStringLiteral("The build was cancelled.")));
 }
 
 void TPublish::SelectTemplate(int bookType)
@@ -94,8 +87,8 @@ void TPublish::SelectTemplate(int bookType)
     else if (bookType == 1)
         fBookResource = std::make_unique<TTessaroAdMobResource>();
     else
-        throw TError(MessageOr(kNoTemplateEntry, {bookType},
-                               QStringLiteral("There is no app template of type %d.")));
+        throw TError(FormatMessageOr(kNoTemplateEntry, {bookType},
+                                     QStringLiteral("There is no app template of type %d.")));
     if (!fResourceRoot.isEmpty())
         fBookResource->SetResourceRoot(fResourceRoot);
 }

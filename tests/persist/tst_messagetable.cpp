@@ -29,6 +29,19 @@ private slots:
         QCOMPARE(FormatText(format, arguments), result);
     }
 
+    // An entry the language file leaves empty never reaches the user as empty text.
+    void fallbackWording()
+    {
+        ClearMessageTable();
+        SetMessageTableEntry(127, "%s kann nicht nach %s kopiert werden (%d).");
+        const QString wording = "%s cannot be copied to %s (%d).";
+        QCOMPARE(FormatMessageOr(127, {"a", "b", 5}, wording),
+                 QString("a kann nicht nach b kopiert werden (5)."));
+        QCOMPARE(FormatMessageOr(128, {"a", "b", 5}, wording),
+                 QString("a cannot be copied to b (5)."));
+        QCOMPARE(FormatMessageOr(300, {"100%s"}, "done: %s"), QString("done: 100%s"));
+    }
+
     void entriesOutOfRange()
     {
         ClearMessageTable();
