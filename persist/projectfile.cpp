@@ -475,11 +475,7 @@ QString ResolveProjectPath(const QString &storedPath, const QString &projectFold
         return storedPath;
     const int cut =
         qMax(storedPath.lastIndexOf(QLatin1Char('/')), storedPath.lastIndexOf(QLatin1Char('\\')));
-    QString folder = projectFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-        !folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder + storedPath.mid(cut + 1);
+    return IncludeBackslash(projectFolder) + storedPath.mid(cut + 1);
 }
 
 bool SaveProjectFile(const QString &path, const TUser &user, const TCustomContent &custom,
