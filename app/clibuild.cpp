@@ -307,33 +307,24 @@ QString BuildCommandHelp()
 
 int RunBuildCommand(const QStringList &arguments)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     TBuildRequest request;
     QString error;
     bool helpOnly = false;
-    if (!ParseBuildRequest(arguments, request, error, helpOnly)) {
-        err << "vellumet-cli build: " << error << "\n\n" << BuildCommandHelp();
-        return ce_Usage;
-    }
-    if (helpOnly) {
-        out << BuildCommandHelp();
-        return ce_Success;
-    }
+    const bool parsed = ParseBuildRequest(arguments, request, error, helpOnly);
+    const int finished =
+        FinishCommandLine(QStringLiteral("build"), parsed, error, helpOnly, BuildCommandHelp());
+    if (finished >= 0)
+        return finished;
     LoadProgramMessageTable();
     // The build works on the settings object at its defaults, bound to no
     // file and never saved; of the desktop program's settings only the SDK
     // folder is taken.
     UserSettings().androidSdk = DesktopAndroidSdk();
-    int exitCode = ce_Failed;
-    try {
-        out << Build(request, err) << Qt::endl;
-        exitCode = ce_Success;
-    } catch (const TError &e) {
-        err << e.message() << Qt::endl;
-    } catch (const std::exception &e) {
-        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
-    }
+    const int exitCode = RunReportingErrors([&] {
+        QTextStream err(stderr);
+        const QString destination = Build(request, err);
+        QTextStream(stdout) << destination << Qt::endl;
+    });
     // The pages' animation timers must go while the application object lives.
     FreeImageInfoPool();
     return exitCode;

@@ -125,21 +125,16 @@ QString NewKeyCommandHelp()
 
 int RunNewKeyCommand(const QStringList &arguments)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     TNewKeyRequest request;
     QString error;
     bool helpOnly = false;
-    if (!ParseNewKeyRequest(arguments, request, error, helpOnly)) {
-        err << "vellumet-cli new-key: " << error << "\n\n" << NewKeyCommandHelp();
-        return ce_Usage;
-    }
-    if (helpOnly) {
-        out << NewKeyCommandHelp();
-        return ce_Success;
-    }
+    const bool parsed = ParseNewKeyRequest(arguments, request, error, helpOnly);
+    const int finished =
+        FinishCommandLine(QStringLiteral("new-key"), parsed, error, helpOnly, NewKeyCommandHelp());
+    if (finished >= 0)
+        return finished;
     LoadProgramMessageTable();
-    try {
+    return RunReportingErrors([&] {
         ValidateNewKey(request);
         const QString folder = QFileInfo(request.keyStore).absolutePath();
         if (!QDir().mkpath(folder))
@@ -155,12 +150,6 @@ int RunNewKeyCommand(const QStringList &arguments)
         keyTool.setStateOrProvince(request.state);
         keyTool.setCountryCode(request.country);
         keyTool.CreateKey();
-        out << keyTool.KeyPath() << Qt::endl << keyTool.KeyName() << Qt::endl;
-        return ce_Success;
-    } catch (const TError &e) {
-        err << e.message() << Qt::endl;
-    } catch (const std::exception &e) {
-        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
-    }
-    return ce_Failed;
+        QTextStream(stdout) << keyTool.KeyPath() << Qt::endl << keyTool.KeyName() << Qt::endl;
+    });
 }
