@@ -33,19 +33,7 @@ public final class JarSigner {
     }
 
     public static void main(String[] args) {
-        try {
-            run(args);
-        } catch (SignFailure e) {
-            fail(e.getMessage());
-        } catch (Exception e) {
-            fail(e.toString());
-        }
-    }
-
-    private static void fail(String message) {
-        System.out.println("Exception: " + message);
-        System.out.flush();
-        System.exit(1);
+        ToolMain.run(args, JarSigner::run);
     }
 
     private static void run(String[] args) throws Exception {
@@ -60,7 +48,7 @@ public final class JarSigner {
                 continue;
             if (arg.equals("-keystore") || arg.equals("-storepass") || arg.equals("-keypass")) {
                 if (i + 1 >= args.length)
-                    throw new SignFailure("the option " + arg + " needs a value");
+                    throw new ToolFailure("the option " + arg + " needs a value");
                 String value = args[++i];
                 if (arg.equals("-keystore"))
                     storeFile = value;
@@ -73,30 +61,30 @@ public final class JarSigner {
             } else if (alias == null) {
                 alias = arg;
             } else {
-                throw new SignFailure("unexpected argument " + arg);
+                throw new ToolFailure("unexpected argument " + arg);
             }
         }
         if (storeFile == null || storePassword == null || packageFile == null || alias == null)
-            throw new SignFailure("usage: -verbose -keystore FILE -storepass PASS -keypass PASS PACKAGE ALIAS");
+            throw new ToolFailure("usage: -verbose -keystore FILE -storepass PASS -keypass PASS PACKAGE ALIAS");
         if (keyPassword == null)
             keyPassword = storePassword;
 
         File store = new File(storeFile);
         if (!store.isFile())
-            throw new SignFailure("the key store file does not exist");
+            throw new ToolFailure("the key store file does not exist");
         File target = new File(packageFile).getAbsoluteFile();
         if (!target.isFile())
-            throw new SignFailure("the package file does not exist");
+            throw new ToolFailure("the package file does not exist");
 
         KeyStore keyStore = KeyStore.getInstance(store, storePassword.toCharArray());
         if (!keyStore.containsAlias(alias))
-            throw new SignFailure("the key store holds no key named " + alias);
+            throw new ToolFailure("the key store holds no key named " + alias);
         Key key = keyStore.getKey(alias, keyPassword.toCharArray());
         if (!(key instanceof PrivateKey))
-            throw new SignFailure("the entry " + alias + " holds no private key");
+            throw new ToolFailure("the entry " + alias + " holds no private key");
         Certificate[] chain = keyStore.getCertificateChain(alias);
         if (chain == null || chain.length == 0)
-            throw new SignFailure("the key " + alias + " has no certificate");
+            throw new ToolFailure("the key " + alias + " has no certificate");
         CertPath path = CertificateFactory.getInstance("X.509").generateCertPath(Arrays.asList(chain));
 
         jdk.security.jarsigner.JarSigner signer = new jdk.security.jarsigner.JarSigner.Builder(
@@ -134,13 +122,5 @@ public final class JarSigner {
                 break;
         }
         return name.length() == 0 ? "CERT" : name.toString();
-    }
-
-    private static final class SignFailure extends Exception {
-        private static final long serialVersionUID = 1L;
-
-        SignFailure(String message) {
-            super(message);
-        }
     }
 }

@@ -37,19 +37,7 @@ public final class KeyTool {
     }
 
     public static void main(String[] args) {
-        try {
-            run(args);
-        } catch (ToolFailure e) {
-            fail(e.getMessage());
-        } catch (Exception e) {
-            fail(e.toString());
-        }
-    }
-
-    private static void fail(String message) {
-        System.out.println("Exception: " + message);
-        System.out.flush();
-        System.exit(1);
+        ToolMain.run(args, KeyTool::run);
     }
 
     private static void run(String[] args) throws Exception {

@@ -48,7 +48,7 @@ final class CompiledXml {
         this.strings = strings;
     }
 
-    static CompiledXml read(byte[] data) throws ManifestFailure {
+    static CompiledXml read(byte[] data) throws ToolFailure {
         ByteBuffer in = ByteBuffer.wrap(data).order(ByteOrder.LITTLE_ENDIAN);
         if (data.length < CHUNK_HEADER_SIZE + POOL_HEADER_SIZE)
             throw notCompiled("the file is too short");
@@ -104,9 +104,9 @@ final class CompiledXml {
         return strings.size();
     }
 
-    void replaceString(int index, String text) throws ManifestFailure {
+    void replaceString(int index, String text) throws ToolFailure {
         if (index < 0 || index >= strings.size())
-            throw new ManifestFailure("the string index " + index + " is outside the manifest's string pool (0 to "
+            throw new ToolFailure("the string index " + index + " is outside the manifest's string pool (0 to "
                     + (strings.size() - 1) + ")");
         strings.set(index, (flags & UTF8_FLAG) != 0 ? encodeUtf8(text) : encodeUtf16(text));
     }
@@ -152,8 +152,8 @@ final class CompiledXml {
         return file.array();
     }
 
-    private static ManifestFailure notCompiled(String why) {
-        return new ManifestFailure("not a compiled manifest: " + why);
+    private static ToolFailure notCompiled(String why) {
+        return new ToolFailure("not a compiled manifest: " + why);
     }
 
     private static byte[] slice(byte[] data, int from, int to) {
@@ -201,10 +201,10 @@ final class CompiledXml {
         return size > Integer.MAX_VALUE ? -1 : (int) size;
     }
 
-    private static byte[] encodeUtf8(String text) throws ManifestFailure {
+    private static byte[] encodeUtf8(String text) throws ToolFailure {
         byte[] bytes = text.getBytes(StandardCharsets.UTF_8);
         if (text.length() > MAX_UTF8_LENGTH || bytes.length > MAX_UTF8_LENGTH)
-            throw new ManifestFailure("the text is too long for the manifest: " + text);
+            throw new ToolFailure("the text is too long for the manifest: " + text);
         ByteArrayOutputStream out = new ByteArrayOutputStream(bytes.length + 5);
         writeUtf8Length(out, text.length());
         writeUtf8Length(out, bytes.length);
@@ -219,10 +219,10 @@ final class CompiledXml {
         out.write(length & 0xFF);
     }
 
-    private static byte[] encodeUtf16(String text) throws ManifestFailure {
+    private static byte[] encodeUtf16(String text) throws ToolFailure {
         int units = text.length();
         if (units > MAX_UTF16_LENGTH)
-            throw new ManifestFailure("the text is too long for the manifest");
+            throw new ToolFailure("the text is too long for the manifest");
         ByteBuffer out = ByteBuffer.allocate((units > 0x7FFF ? 4 : 2) + 2 * units + 2).order(ByteOrder.LITTLE_ENDIAN);
         if (units > 0x7FFF) {
             out.putShort((short) (0x8000 | (units >> 16)));

@@ -27,24 +27,12 @@ public final class Manifest {
     }
 
     public static void main(String[] args) {
-        try {
-            run(args);
-        } catch (ManifestFailure e) {
-            fail(e.getMessage());
-        } catch (Exception e) {
-            fail(e.toString());
-        }
-    }
-
-    private static void fail(String message) {
-        System.out.println("Exception: " + message);
-        System.out.flush();
-        System.exit(1);
+        ToolMain.run(args, Manifest::run);
     }
 
     private static void run(String[] args) throws Exception {
         if (args.length != 10)
-            throw new ManifestFailure("expected SOURCE TARGET PACKAGE INDEX APPLICATION INDEX DISPLAY INDEX VERSION INDEX, got "
+            throw new ToolFailure("expected SOURCE TARGET PACKAGE INDEX APPLICATION INDEX DISPLAY INDEX VERSION INDEX, got "
                     + args.length + " arguments");
         File source = new File(args[0], FILE_NAME);
         File targetFolder = new File(args[1]);
@@ -55,16 +43,16 @@ public final class Manifest {
         byte[] result = manifest.toBytes();
 
         if (!targetFolder.isDirectory() && !targetFolder.mkdirs())
-            throw new ManifestFailure("the target folder " + targetFolder + " cannot be created");
+            throw new ToolFailure("the target folder " + targetFolder + " cannot be created");
         write(new File(targetFolder, FILE_NAME).toPath(), result);
         System.out.println("Manifest written.");
     }
 
-    private static int parseIndex(String text) throws ManifestFailure {
+    private static int parseIndex(String text) throws ToolFailure {
         try {
             return Integer.parseInt(text.trim());
         } catch (NumberFormatException e) {
-            throw new ManifestFailure("the string index " + text + " is not a number");
+            throw new ToolFailure("the string index " + text + " is not a number");
         }
     }
 
