@@ -13,6 +13,8 @@ int RunVellumet(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumet"));
+    QApplication::setOrganizationName(QStringLiteral("korvane"));
+    QApplication::setDesktopFileName(QStringLiteral("vellumet"));
 
     // Settings come first: everything after may read them.
     const QString settingsProblem =
@@ -26,7 +28,10 @@ int RunVellumet(int argc, char *argv[])
     TfrmMain window;
     if (!window.FormCreate())
         return 0;
-    window.showMaximized();
+    if (window.RestoreGeometry())
+        window.show();
+    else
+        window.showMaximized();
     if (!settingsProblem.isEmpty())
         ShowInformation(&window, settingsProblem);
     return app.exec();

@@ -25,6 +25,13 @@ void TImageInfoPool::Clear()
         qDeleteAll(records);
 }
 
+TImageInfoList TImageInfoPool::Release()
+{
+    TImageInfoList records;
+    records.swap(fImageInfos);
+    return records;
+}
+
 namespace {
 TImageInfoPool *gImageInfoPool = nullptr;
 }

@@ -31,6 +31,8 @@ public:
     const TImageInfoList &list() const { return fImageInfos; }
     // Empties the pool, freeing the records when it owns them.
     void Clear();
+    // Empties the pool without freeing anything: the caller takes the records.
+    TImageInfoList Release();
     bool ownsRecords() const { return fOwnership == po_OwnsRecords; }
 
 private:

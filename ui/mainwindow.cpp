@@ -9,56 +9,176 @@
 #include "persist/user.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
+#include "ui/glyphs.h"
+#include "ui/inputstring.h"
 #include "ui/messages.h"
+#include "ui/pagelistpanel.h"
+#include "ui/previewpanel.h"
+#include "ui/settingstabs.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QInputDialog>
 #include <QLabel>
-#include <QMenuBar>
-#include <QStatusBar>
+#include <QLineEdit>
+#include <QListView>
+#include <QSettings>
+#include <QToolButton>
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>())
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Android magazine app maker"));
+    ui->setupUi(this);
+    setWindowIcon(ProgramIcon());
 
-    fActSaveProject = new QAction(QStringLiteral("Save"), this);
-    fActSaveProject->setObjectName(QStringLiteral("actSaveProject"));
-    fActExportProject = new QAction(QStringLiteral("Export project"), this);
-    fActExportProject->setObjectName(QStringLiteral("actExportProject"));
-    fActCloseProject = new QAction(QStringLiteral("New magazine"), this);
-    fActCloseProject->setObjectName(QStringLiteral("actCloseProject"));
-    fActRenameProject = new QAction(QStringLiteral("Rename magazine"), this);
-    fActRenameProject->setObjectName(QStringLiteral("actRenameProject"));
-    fActExit = new QAction(QStringLiteral("Exit"), this);
-    fActExit->setObjectName(QStringLiteral("actExit"));
-
-    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("File"));
-    fileMenu->setObjectName(QStringLiteral("miFile"));
-    fileMenu->addAction(fActCloseProject);
-    fileMenu->addAction(fActSaveProject);
-    fileMenu->addAction(fActRenameProject);
-    fileMenu->addSeparator();
-    fileMenu->addAction(fActExit);
-
-    connect(fActCloseProject, &QAction::triggered, this,
-            [this] { RunGuarded(this, [this] { actCloseProjectExecute(); }); });
-    connect(fActRenameProject, &QAction::triggered, this,
-            [this] { RunGuarded(this, [this] { actRenameProjectExecute(); }); });
-    connect(fActSaveProject, &QAction::triggered, this,
-            [this] { RunGuarded(this, [this] { SaveProjectCommand(); }); });
-    connect(fActExit, &QAction::triggered, this, [this] { actExitExecute(); });
+    fPageList = new TPageListPanel(ui->pnlImageList);
+    ui->layImageList->addWidget(fPageList);
+    fPreview = new TPreviewPanel(actions(), ui->tsPreview);
+    ui->layPreview->addWidget(fPreview);
+    fSettingsTabs = new TSettingsTabs(ui->actCloseConfig, ui->tsCover);
+    ui->layCover->addWidget(fSettingsTabs);
+    ui->splList->setStretchFactor(1, 1);
+    ui->splList->setSizes({180, 820});
 
     fStatusText = new QLabel(this);
-    statusBar()->addWidget(fStatusText, 1);
+    fStatusText->setObjectName(QStringLiteral("lblStatus"));
+    fStatusText->setAccessibleName(QStringLiteral("Status"));
+    fStatusText->setMinimumWidth(400);
+    ui->statMain->addWidget(fStatusText);
+
+    ui->miRun->menuAction()->setVisible(false);
+    CreatePopupMenus();
+    CreateToolBar();
+    ConnectCommands();
 }
 
 TfrmMain::~TfrmMain()
 {
     // The pages and, through them, their objects and GIF timers end with the window.
+    fPageList->clear();
     FreeImageInfoPool();
+}
+
+QAction *TfrmMain::actSaveProject() const
+{
+    return ui->actSaveProject;
+}
+
+void TfrmMain::CreatePopupMenus()
+{
+    fAddImagesMenu = new QMenu(this);
+    fAddImagesMenu->setObjectName(QStringLiteral("pmAddImages"));
+    fAddImagesMenu->addActions({ui->actAddImageFiles, ui->actAddImageFolder});
+
+    fImageListMenu = new QMenu(this);
+    fImageListMenu->setObjectName(QStringLiteral("pmImageList"));
+    fImageListMenu->addActions({ui->actAddImageFiles, ui->actAddImageFolder, ui->actAddPDF});
+    fImageListMenu->addSeparator();
+    fImageListMenu->addAction(ui->actSelectAll);
+    fImageListMenu->addSeparator();
+    fImageListMenu->addActions({ui->actMovefirst, ui->actMoveup, ui->actMovedown, ui->actMovelast});
+    fImageListMenu->addSeparator();
+    fImageListMenu->addActions({ui->actRemove, ui->actClear});
+    connect(fPageList->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) {
+                fImageListMenu->popup(fPageList->view()->viewport()->mapToGlobal(at));
+            });
+}
+
+void TfrmMain::CreateToolBar()
+{
+    QToolBar *bar = ui->clbrMain;
+    bar->setIconSize(QSize(24, 24));
+    const auto addButton = [bar](const QString &name, TGlyph glyph, int width) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(name);
+        button->setIcon(GlyphIcon(glyph));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setMinimumWidth(width);
+        bar->addWidget(button);
+        return button;
+    };
+    // A button with its own caption that runs an action and follows its state.
+    const auto bindButton = [](QToolButton *button, QAction *action, const QString &caption) {
+        button->setText(caption);
+        button->setToolTip(action->toolTip());
+        button->setEnabled(action->isEnabled());
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    };
+
+    fAddImagesButton = addButton(QStringLiteral("btnAddImages"), gl_AddImages, 100);
+    fAddImagesButton->setText(tr("Add images"));
+    fAddImagesButton->setToolTip(ui->actAddImageFiles->toolTip());
+    connect(fAddImagesButton, &QToolButton::clicked, ui->actAddImageFiles, &QAction::trigger);
+    fAddWayButton = addButton(QStringLiteral("btnSelAddWay"), gl_DropDown, 16);
+    fAddWayButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    fAddWayButton->setAccessibleName(tr("More ways to add images"));
+    fAddWayButton->setToolTip(fAddWayButton->accessibleName());
+    connect(fAddWayButton, &QToolButton::clicked, this, [this] {
+        fAddImagesMenu->popup(fAddImagesButton->mapToGlobal(QPoint(0, fAddImagesButton->height())));
+    });
+    bar->addSeparator();
+    bindButton(addButton(QStringLiteral("btnAddPDF"), gl_AddPdf, 105), ui->actAddPDF,
+               tr("Add &PDF file"));
+    bar->addSeparator();
+    bindButton(addButton(QStringLiteral("btnLoadMagazine"), gl_Load, 75), ui->actLoadProject,
+               tr("Load"));
+    bindButton(addButton(QStringLiteral("btnSaveMagazine"), gl_Save, 75), ui->actSaveProject,
+               tr("Save"));
+    bar->addSeparator();
+    addButton(QStringLiteral("btnSetting"), gl_Settings, 90)->setDefaultAction(ui->actConfig);
+    addButton(QStringLiteral("btnBuild"), gl_Build, 120)->setDefaultAction(ui->actBuild);
+    bar->addSeparator();
+    addButton(QStringLiteral("btnHelp"), gl_Help, 40)->setDefaultAction(ui->actHelp);
+    for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+        if (button->defaultAction())
+            button->setIcon(button == bar->findChild<QToolButton *>(QStringLiteral("btnHelp"))
+                                ? GlyphIcon(gl_Help)
+                                : button->icon());
+    }
+    ui->actConfig->setIcon(GlyphIcon(gl_Settings));
+    ui->actBuild->setIcon(GlyphIcon(gl_Build));
+    ui->actHelp->setIcon(GlyphIcon(gl_Help));
+    ui->actLoadProject->setIcon(GlyphIcon(gl_Load));
+    ui->actSaveProject->setIcon(GlyphIcon(gl_Save));
+    ui->actAddPDF->setIcon(GlyphIcon(gl_AddPdf));
+    ui->actAddImageFiles->setIcon(GlyphIcon(gl_AddImages));
+}
+
+void TfrmMain::ConnectCommands()
+{
+    const auto guarded = [this](QAction *action, void (TfrmMain::*command)()) {
+        connect(action, &QAction::triggered, this,
+                [this, command] { RunGuarded(this, [this, command] { (this->*command)(); }); });
+    };
+    guarded(ui->actCloseProject, &TfrmMain::actCloseProjectExecute);
+    guarded(ui->actRenameProject, &TfrmMain::actRenameProjectExecute);
+    guarded(ui->actSaveProject, &TfrmMain::actSaveProjectExecute);
+    guarded(ui->actSaveProjectAs, &TfrmMain::actSaveProjectAsExecute);
+    guarded(ui->actLoadProject, &TfrmMain::actLoadProjectExecute);
+    guarded(ui->actHelp, &TfrmMain::actHelpExecute);
+    guarded(ui->actContact, &TfrmMain::actContactExecute);
+    guarded(ui->actAbout, &TfrmMain::actAboutExecute);
+    guarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
+    guarded(ui->actConfig, &TfrmMain::actConfigExecute);
+    guarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
+    connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
+    connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);
+
+    connect(fPageList, &TPageListPanel::selectionChanged, this, [this] { UpdateCommandState(); });
+    connect(fPageList, &TPageListPanel::clicked, ui->actCloseConfig, &QAction::trigger);
+    connect(fSettingsTabs, &TSettingsTabs::customContentChanged, this,
+            [this] { UpdateCommandState(); });
+    connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
+    connect(ui->pgcPages, &QTabWidget::currentChanged, this, [this](int index) {
+        const TImageInfo *page = fPageList->currentPage();
+        if (page && index == kSearchTab) {
+            ui->mmoSearchText->clear();
+            ui->mmoSearchText->setPlainText(page->searchText());
+        }
+    });
 }
 
 bool TfrmMain::FormCreate()
@@ -87,31 +207,35 @@ void TfrmMain::FormShow()
 {
     LoadFormLanguage(this, QString());
     ResetToNewMagazine();
-    fCustomContent = TCustomManager::LoadFromSingleFile();
+    ui->pgcPages->setTabVisible(kSearchTab, false);
+    ui->pgcPages->setTabVisible(kCoverTab, false);
+    ui->pgcPages->setCurrentIndex(kPreviewTab);
+    fPreview->EnablePositionEditors(false);
+    fSettingsTabs->ShowCoverSettings(true);
     UpdateCommandState();
 }
 
 void TfrmMain::ResetToNewMagazine()
 {
+    fPageList->clear();
     fStatusText->clear();
     ApplyNewMagazineDefaults(UserSettings());
     fProjectPath.clear();
+    fModified = false;
     setWindowTitle(QStringLiteral("Vellumet-New magazine"));
-    fActSaveProject->setEnabled(false);
-    fActExportProject->setEnabled(false);
     UpdateCommandState();
 }
 
 bool TfrmMain::AskSaveChanges(int messageEntry)
 {
-    if (!fActSaveProject->isEnabled())
+    if (!ui->actSaveProject->isEnabled())
         return true;
     const QString text = FormatMessage(messageEntry, {ProjectDisplayName(fProjectPath)});
     switch (ShowQuestion(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         // The window goes on whatever the save's outcome, also when the
         // user cancels the save dialog.
-        RunGuarded(this, [this] { SaveProjectCommand(); });
+        RunGuarded(this, [this] { actSaveProjectExecute(); });
         return true;
     case QMessageBox::No:
         return true;
@@ -120,10 +244,10 @@ bool TfrmMain::AskSaveChanges(int messageEntry)
     }
 }
 
-void TfrmMain::SaveProjectCommand()
+void TfrmMain::MarkModified()
 {
-    // Saving arrives with the project file; until a magazine can be edited
-    // there is nothing unsaved to write.
+    fModified = true;
+    UpdateCommandState();
 }
 
 void TfrmMain::actCloseProjectExecute()
@@ -131,15 +255,12 @@ void TfrmMain::actCloseProjectExecute()
     if (!AskSaveChanges(97))
         return;
     ResetToNewMagazine();
-    setWindowTitle(QStringLiteral("Vellumet-New magazine"));
 }
 
 void TfrmMain::actRenameProjectExecute()
 {
     TUser &settings = UserSettings();
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("Vellumet"), MessageTableEntry(106),
-                              QLineEdit::Normal, settings.ApplicationName);
+    const QString name = InputString(this, MessageTableEntry(106), settings.ApplicationName);
     if (name.isEmpty())
         return;
     settings.ApplicationName = name;
@@ -156,7 +277,8 @@ void TfrmMain::actExitExecute()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    if (!AskSaveChanges(97)) {
+    // The running work still needs the window.
+    if (fBusy || !AskSaveChanges(97)) {
         event->ignore();
         return;
     }
@@ -172,11 +294,83 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 void TfrmMain::FormClose()
 {
+    SaveGeometry();
     UserSettings().SaveConfigs();
-    TCustomManager::SaveToSingleFile(fCustomContent);
+    TCustomManager::SaveToSingleFile(fSettingsTabs->GetCustomContent());
+}
+
+bool TfrmMain::RestoreGeometry()
+{
+    QSettings settings;
+    const QByteArray splitter = settings.value(QStringLiteral("frmMain/splitter")).toByteArray();
+    if (!splitter.isEmpty())
+        ui->splList->restoreState(splitter);
+    const QByteArray geometry = settings.value(QStringLiteral("frmMain/geometry")).toByteArray();
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void TfrmMain::SaveGeometry() const
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("frmMain/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("frmMain/splitter"), ui->splList->saveState());
+}
+
+QString TfrmMain::statusText() const
+{
+    return fStatusText->text();
+}
+
+void TfrmMain::ShowStatus(const QString &text)
+{
+    fStatusText->setText(text);
 }
 
 void TfrmMain::UpdateCommandState()
 {
-    fActRenameProject->setEnabled(true);
+    TCommandInput input;
+    input.pageCount = fPageList->count();
+    input.selectedRows = fPageList->selectedRows();
+    if (const TImageInfo *page = fPageList->currentPage()) {
+        input.currentImagePath = page->resourceImage();
+        input.currentResourceType = page->resourceType();
+        input.currentResourceFile = page->resourceFile();
+    }
+    input.selectedObjects = fPreview->selectedObjectCount();
+    input.zoom = fPreview->zoom();
+    input.audioText = fPreview->audioEdit()->text();
+    input.projectPath = fProjectPath;
+    input.modified = fModified;
+    input.busy = fBusy;
+    input.coverTabActive = ui->pgcPages->currentIndex() == kCoverTab;
+    fCommandState.Update(input);
+
+    const QHash<QString, bool> &states = fCommandState.enabledStates();
+    for (auto it = states.constBegin(); it != states.constEnd(); ++it) {
+        if (auto *action = findChild<QAction *>(it.key()))
+            action->setEnabled(it.value());
+        else if (auto *control = findChild<QWidget *>(it.key()))
+            control->setEnabled(it.value());
+    }
+    fPreview->audioEdit()->setReadOnly(fCommandState.audioReadOnly());
+    fPreview->EnableObjectTools(fCommandState.objectToolsEnabled());
+    fPreview->EnablePositionEditors(fCommandState.positionEditorsEnabled());
+    UpdateSearchTab();
+    if (!fBusy)
+        ShowStatus(fCommandState.statusText());
+}
+
+void TfrmMain::UpdateSearchTab()
+{
+    if (ui->pgcPages->currentIndex() == kCoverTab)
+        return;
+    ui->pgcPages->setTabVisible(kSearchTab, fCommandState.searchTabVisible());
+    if (fCommandState.showPageView())
+        ui->pgcPages->setCurrentIndex(kPreviewTab);
+}
+
+void TfrmMain::SetBusyState(bool busy)
+{
+    fBusy = busy;
+    UpdateCommandState();
 }

@@ -1,13 +1,25 @@
 #pragma once
 
-#include "model/customcontent.h"
+#include "ui/commandstate.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
+class TPageListPanel;
+class TPreviewPanel;
+class TSettingsTabs;
+
+namespace Ui {
+class TfrmMain;
+}
 
 // The main window: one magazine at a time, bound to a project file or not.
+// It owns the page list, the preview and the settings tabs and wires them to
+// its actions; which command is available is decided by TCommandState.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -26,31 +38,77 @@ public:
     void ResetToNewMagazine();
 
     const QString &projectPath() const { return fProjectPath; }
-    QAction *actSaveProject() const { return fActSaveProject; }
+    QAction *actSaveProject() const;
+    TPageListPanel *pageList() const { return fPageList; }
+    TSettingsTabs *settingsTabs() const { return fSettingsTabs; }
+    const TCommandState &commandState() const { return fCommandState; }
+    QString statusText() const;
+
+    // Editing commands call this: the magazine now differs from its file.
+    void MarkModified();
 
     void actCloseProjectExecute();
     void actRenameProjectExecute();
     void actExitExecute();
+    void actSaveProjectExecute();
+    void actSaveProjectAsExecute();
+    void actLoadProjectExecute();
+    void actHelpExecute();
+    void actContactExecute();
+    void actAboutExecute();
+    void actOpenRootExecute();
+    void actConfigExecute();
+    void actCloseConfigExecute();
+
+    // Writes the magazine to the path and binds it to that path. False when
+    // the document could not be built; throws TError when it could not be
+    // written. In both cases the binding and the previous file stay.
+    bool SaveProject(const QString &path);
+    // Asks for a file and saves to it; false when cancelled or not saved.
+    bool SaveProjectAs();
+    // Replaces the magazine by the file's content once the whole file has
+    // loaded. Throws TError and leaves the open magazine as it was otherwise.
+    void LoadProject(const QString &path);
+
+    void UpdateCommandState();
+    void SetBusyState(bool busy);
+    // The window's size, place and splitter as the last run left them;
+    // false when there is nothing to restore.
+    bool RestoreGeometry();
+    bool isBusy() const { return fBusy; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Tabs of the page control.
+    static constexpr int kPreviewTab = 0;
+    static constexpr int kSearchTab = 1;
+    static constexpr int kCoverTab = 2;
+
+    void CreateToolBar();
+    void CreatePopupMenus();
+    void ConnectCommands();
     void FormShow();
     void FormClose();
-    void UpdateCommandState();
-    // Saves to the project file, or asks for one when there is none yet.
-    void SaveProjectCommand();
+    void SaveGeometry() const;
+    void UpdateSearchTab();
+    void ShowStatus(const QString &text);
 
-    QString fProjectPath;
-    // The custom key/value properties, kept in their file between runs.
-    TCustomContent fCustomContent;
-    bool fShown = false;
-    QAction *fActSaveProject = nullptr;
-    QAction *fActExportProject = nullptr;
-    QAction *fActCloseProject = nullptr;
-    QAction *fActRenameProject = nullptr;
-    QAction *fActExit = nullptr;
+    std::unique_ptr<Ui::TfrmMain> ui;
+    TPageListPanel *fPageList = nullptr;
+    TPreviewPanel *fPreview = nullptr;
+    TSettingsTabs *fSettingsTabs = nullptr;
     QLabel *fStatusText = nullptr;
+    QMenu *fAddImagesMenu = nullptr;
+    QMenu *fImageListMenu = nullptr;
+    QToolButton *fAddImagesButton = nullptr;
+    QToolButton *fAddWayButton = nullptr;
+
+    TCommandState fCommandState;
+    QString fProjectPath;
+    bool fModified = false;
+    bool fBusy = false;
+    bool fShown = false;
 };

@@ -1,0 +1,158 @@
+#include "ui/previewpanel.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction *actionNamed(const QList<QAction *> &actions, const QString &name)
+{
+    for (QAction *action : actions)
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+QToolButton *TPreviewPanel::addToolButton(const QString &name, const QString &caption)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setAccessibleName(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return button;
+}
+
+TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlPageView"));
+
+    auto *tools = new QVBoxLayout;
+    QToolButton *selection = addToolButton(QStringLiteral("btnDefault"), tr("Select"));
+    selection->setCheckable(true);
+    selection->setChecked(true);
+    tools->addWidget(selection);
+    const std::pair<const char *, const char *> kinds[] = {
+        {"btnAddLink", "Link"},      {"btnAddMemo", "Text"},   {"btnAddImage", "Picture"},
+        {"btnAddAudio", "Audio"},    {"btnAddVideo", "Video"}, {"btnAddGif", "GIF"},
+        {"btnDeleteLines", "Delete"}};
+    for (const auto &[name, caption] : kinds) {
+        QToolButton *button = addToolButton(QLatin1String(name), tr(caption));
+        tools->addWidget(button);
+        fObjectTools << button;
+    }
+    fCropZoom = addToolButton(QStringLiteral("btnCropZoom"), tr("Zoom to area"));
+    fHand = addToolButton(QStringLiteral("btnHand"), tr("Move view"));
+    fCropZoom->hide();
+    fHand->hide();
+    tools->addStretch();
+
+    auto *zoomBar = new QHBoxLayout;
+    const std::pair<const char *, const char *> zooms[] = {{"btnFitw", "actFitWidth"},
+                                                           {"btnFitH", "actFitHeight"},
+                                                           {"btnReduction", "actReduction"},
+                                                           {"btnZoomOut", "actZoomout"},
+                                                           {"btnZoomIn", "actZoomin"}};
+    for (const auto &[name, actionName] : zooms) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        if (QAction *action = actionNamed(actions, QLatin1String(actionName)))
+            button->setDefaultAction(action);
+        zoomBar->addWidget(button);
+    }
+    auto *zoomLabel = new QLabel(QStringLiteral("100%"), this);
+    zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    zoomBar->addWidget(zoomLabel);
+    zoomBar->addStretch();
+
+    fPreview = new QLabel(this);
+    fPreview->setObjectName(QStringLiteral("ievPreview"));
+    fPreview->setFrameShape(QFrame::StyledPanel);
+    fPreview->setAlignment(Qt::AlignCenter);
+    fPreview->setMinimumSize(200, 200);
+    fPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    fProperty = new QStackedWidget(this);
+    fProperty->setObjectName(QStringLiteral("nbProperty"));
+    auto *empty = new QWidget(fProperty);
+    empty->setObjectName(QStringLiteral("Default"));
+    fProperty->addWidget(empty);
+    auto *position = new QWidget(fProperty);
+    auto *form = new QFormLayout(position);
+    for (const char *name : {"Left", "Top", "Width", "Height"}) {
+        auto *edit = new QLineEdit(position);
+        edit->setObjectName(QStringLiteral("edt") + QLatin1String(name));
+        auto *label = new QLabel(tr(name) + QLatin1Char(':'), position);
+        label->setObjectName(QStringLiteral("lbl") + QLatin1String(name));
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+        fPositionEditors << label << edit;
+    }
+    fProperty->addWidget(position);
+    fProperty->setFixedWidth(180);
+
+    auto *audioBar = new QHBoxLayout;
+    auto *audioLabel = new QLabel(tr("Page &audio:"), this);
+    fAudio = new QLineEdit(this);
+    fAudio->setObjectName(QStringLiteral("edtAudio"));
+    fAudio->setReadOnly(true);
+    audioLabel->setBuddy(fAudio);
+    audioBar->addWidget(audioLabel);
+    audioBar->addWidget(fAudio, 1);
+    const std::pair<const char *, const char *> audio[] = {{"btnSelectAudio", "actSelectAudio"},
+                                                           {"btnRunAudio", "actRunAudio"},
+                                                           {"btnStopAudio", "actStopAudio"},
+                                                           {"btnClearAudio", "actClearAudio"}};
+    for (const auto &[name, actionName] : audio) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        if (QAction *action = actionNamed(actions, QLatin1String(actionName)))
+            button->setDefaultAction(action);
+        audioBar->addWidget(button);
+    }
+    auto *audioPanel = new QWidget(this);
+    audioPanel->setObjectName(QStringLiteral("pnlAudio"));
+    audioPanel->setLayout(audioBar);
+
+    auto *centre = new QVBoxLayout;
+    centre->addLayout(zoomBar);
+    centre->addWidget(fPreview, 1);
+    auto *row = new QHBoxLayout;
+    row->addLayout(tools);
+    row->addLayout(centre, 1);
+    row->addWidget(fProperty);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row, 1);
+    layout->addWidget(audioPanel);
+}
+
+void TPreviewPanel::EnableObjectTools(bool enabled)
+{
+    for (QToolButton *button : fObjectTools)
+        button->setEnabled(enabled);
+}
+
+void TPreviewPanel::EnablePositionEditors(bool enabled)
+{
+    for (QWidget *editor : fPositionEditors)
+        editor->setEnabled(enabled);
+    if (!enabled)
+        fProperty->setCurrentIndex(0);
+}
+
+void TPreviewPanel::setCropAndHandEnabled(bool enabled)
+{
+    fCropZoom->setEnabled(enabled);
+    fHand->setEnabled(enabled);
+}

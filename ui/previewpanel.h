@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+
+// The "Page view" tab: the object tool column, the page preview, the
+// property panel and the page-audio bar. The preview and the editors are
+// filled in by the page editor; this panel holds their controls so the
+// command state can reach them.
+class TPreviewPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The zoom and audio buttons run the window's actions of the same name.
+    explicit TPreviewPanel(const QList<QAction *> &actions, QWidget *parent = nullptr);
+
+    // The object tool buttons and the delete button; the selection tool
+    // stays as it is.
+    void EnableObjectTools(bool enabled);
+    // The position and size editors; disabled, the property panel shows its
+    // empty first page.
+    void EnablePositionEditors(bool enabled);
+    void setCropAndHandEnabled(bool enabled);
+
+    int zoom() const { return fZoom; }
+    int selectedObjectCount() const { return 0; }
+    QLineEdit *audioEdit() const { return fAudio; }
+
+private:
+    QToolButton *addToolButton(const QString &name, const QString &caption);
+
+    int fZoom = 100;
+    QList<QToolButton *> fObjectTools;
+    QList<QWidget *> fPositionEditors;
+    QToolButton *fCropZoom = nullptr;
+    QToolButton *fHand = nullptr;
+    QStackedWidget *fProperty = nullptr;
+    QLineEdit *fAudio = nullptr;
+    QLabel *fPreview = nullptr;
+};
