@@ -92,7 +92,7 @@ void TCommandState::Update(const TCommandInput &input)
             fStatusArgument = selected;
         }
     }
-    fAudioReadOnly = pages == 0 || selected == 0;
+    fAudioReadOnly = pages == 0;
     set(audio, !fAudioReadOnly);
 
     set({QStringLiteral("actFitWidth"), QStringLiteral("actFitHeight"),
