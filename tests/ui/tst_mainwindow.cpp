@@ -1,59 +1,67 @@
 #include "model/customcontent.h"
 #include "model/custommanager.h"
+#include "model/imageinfopool.h"
+#include "persist/language.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
-#include "persist/xmlhelper.h"
+#include "support_dialogs.h"
+#include "toolchain/folders.h"
+#include "toolchain/programversion.h"
 #include "ui/mainwindow.h"
+#include "ui/pagelistpanel.h"
+#include "ui/settingstabs.h"
+#include "version.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QStandardPaths>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QToolBar>
 
-// Answers the next modal dialog the window opens.
-static void answerNextDialog(const std::function<void(QWidget *)> &answer)
+class TUrlCatcher : public QObject
 {
-    QTimer::singleShot(0, [answer] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            answerNextDialog(answer);
-            return;
-        }
-        answer(dialog);
-    });
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+namespace {
+
+QStringList MenuEntries(const QMenu *menu)
+{
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << (action->isSeparator() ? QString("-") : action->objectName());
+    return entries;
 }
 
-static void pressButton(QMessageBox::StandardButton which, QString *shownText = nullptr)
+// Gives the window pages whose records the pool owns.
+void AddPages(TfrmMain &window, int count)
 {
-    answerNextDialog([which, shownText](QWidget *dialog) {
-        auto *box = qobject_cast<QMessageBox *>(dialog);
-        QVERIFY(box);
-        if (shownText)
-            *shownText = box->text();
-        box->button(which)->click();
-    });
+    TImageInfoPool *pool = GetImageInfoPool();
+    for (int i = 0; i < count; ++i) {
+        auto *page = new TImageInfo;
+        page->setResourceImage(QString("/pages/p%1.png").arg(i));
+        pool->put(page);
+    }
+    window.pageList()->setPages(pool->list());
 }
 
-static void typeIntoInputDialog(const QString &text)
-{
-    answerNextDialog([text](QWidget *dialog) {
-        auto *input = qobject_cast<QInputDialog *>(dialog);
-        QVERIFY(input);
-        input->setTextValue(text);
-        if (text.isEmpty())
-            input->reject();
-        else
-            input->accept();
-    });
-}
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -61,18 +69,25 @@ class TestMainWindow : public QObject
 
 private:
     QTemporaryDir fHome;
-
-    QString dataFolder() const { return fHome.filePath("Documents/korvane/Vellumet/"); }
+    QString fData;
+    TUrlCatcher fCatcher;
 
 private slots:
     void initTestCase()
     {
-        qputenv("HOME", fHome.path().toLocal8Bit());
-        QDir().mkpath(dataFolder());
-        LoadUserSettings(dataFolder() + "UserConfig");
-        SetMessageTableEntry(97, "Save changes to %s?");
-        SetMessageTableEntry(106, "Name of the magazine:");
+        fData = UseTemporaryHome(fHome.path());
+        LoadProgramMessageTable();
+        QDesktopServices::setUrlHandler("file", &fCatcher, "open");
+        QDesktopServices::setUrlHandler("https", &fCatcher, "open");
     }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler("file");
+        QDesktopServices::unsetUrlHandler("https");
+    }
+
+    void init() { fCatcher.urls.clear(); }
 
     void opensOnNewMagazine()
     {
@@ -80,8 +95,132 @@ private slots:
         window.show();
         QCOMPARE(window.windowTitle(), QString("Vellumet-New magazine"));
         QCOMPARE(UserSettings().ApplicationName, QString("New magazine"));
-        QVERIFY(QFile::exists(dataFolder() + "UserConfig.xml"));
+        QVERIFY(QFile::exists(fData + "UserConfig.xml"));
         QVERIFY(!window.actSaveProject()->isEnabled());
+        QCOMPARE(window.statusText(), FormatMessage(102, {0}));
+        QCOMPARE(window.statusText(), QString("Pages: 0"));
+
+        auto *tabs = window.findChild<QTabWidget *>("pgcPages");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(0), QString("Page view"));
+        QVERIFY(tabs->isTabVisible(0));
+        QVERIFY(!tabs->isTabVisible(1));
+        QVERIFY(!tabs->isTabVisible(2));
+        QVERIFY(!window.findChild<QWidget *>("pnlInstallApk")->isVisible());
+        QVERIFY(!window.findChild<QAction *>("actCloseProject")->isEnabled());
+    }
+
+    void menusFollowTheLayout()
+    {
+        TfrmMain window;
+        window.show();
+        QStringList titles;
+        for (QAction *top : window.menuBar()->actions())
+            if (top->isVisible())
+                titles << top->text();
+        QCOMPARE(titles, QStringList({"&File", "&Image", "&Build", "&Help"}));
+        QCOMPARE(
+            MenuEntries(window.findChild<QMenu *>("miFile")),
+            QStringList({"actAddImageFiles", "actAddImageFolder", "actAddPDF", "-",
+                         "actCloseProject", "actRenameProject", "-", "actLoadProject",
+                         "actSaveProject", "actSaveProjectAs", "-", "actImportProject",
+                         "actExportProject", "-", "actSetGsPath", "actOpenRoot", "-", "actExit"}));
+        QCOMPARE(MenuEntries(window.findChild<QMenu *>("miImage")),
+                 QStringList({"actSelectAll", "-", "actMovefirst", "actMoveup", "actMovedown",
+                              "actMovelast", "-", "actRemove", "actClear"}));
+        QCOMPARE(MenuEntries(window.findChild<QMenu *>("miBuild")),
+                 QStringList({"actBuild", "actSetAndroidSdk"}));
+        QCOMPARE(MenuEntries(window.findChild<QMenu *>("miHelp")),
+                 QStringList({"actHelp", "actAbout", "actContact"}));
+        QCOMPARE(MenuEntries(window.findChild<QMenu *>("pmAddImages")),
+                 QStringList({"actAddImageFiles", "actAddImageFolder"}));
+        QCOMPARE(window.findChild<QMenu *>("pmImageList")->actions().size(), 13);
+    }
+
+    void actionsCarryCaptionShortcutAndHint_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("save") << "actSaveProject"
+                              << "Save magazine"
+                              << "Ctrl+S"
+                              << "Save the info of magazine and image path into config file";
+        QTest::newRow("save as") << "actSaveProjectAs"
+                                 << "Save magazine as..."
+                                 << "Ctrl+Shift+S"
+                                 << "Save the config file of magazine as...";
+        QTest::newRow("export") << "actExportProject"
+                                << "Export magazine"
+                                << "Ctrl+E"
+                                << "Export the config and image files to a magazine file";
+        QTest::newRow("load") << "actLoadProject"
+                              << "Load magazine"
+                              << "Ctrl+L"
+                              << "Load magazine info and images from config file";
+        QTest::newRow("new") << "actCloseProject"
+                             << "New magazine"
+                             << "Ctrl+N"
+                             << "Close current magazine and create a new magazine";
+        QTest::newRow("rename") << "actRenameProject"
+                                << "Rename magazine"
+                                << "Ctrl+R"
+                                << "Rename current magazine";
+        QTest::newRow("import") << "actImportProject"
+                                << "Import magazine"
+                                << "Ctrl+I"
+                                << "Load config and image files from  a magazine file";
+        QTest::newRow("build") << "actBuild"
+                               << "Build magazine"
+                               << "Ctrl+B"
+                               << "Build as android application";
+        QTest::newRow("help") << "actHelp"
+                              << "Help"
+                              << "F1"
+                              << "Help";
+        QTest::newRow("contact") << "actContact"
+                                 << "Contact us..."
+                                 << ""
+                                 << "Contact us";
+        QTest::newRow("move up") << "actMoveup"
+                                 << "Move up"
+                                 << "Ctrl+Up"
+                                 << "Move up";
+        QTest::newRow("move down") << "actMovedown"
+                                   << "Move down"
+                                   << "Ctrl+Down"
+                                   << "Move down";
+    }
+
+    void actionsCarryCaptionShortcutAndHint()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, hint);
+        TfrmMain window;
+        const QAction *action = window.findChild<QAction *>(name);
+        QVERIFY(action);
+        QCOMPARE(QString(action->text()).remove('&'), caption);
+        QCOMPARE(action->shortcut().toString(), shortcut);
+        QCOMPARE(action->toolTip().remove('&'), hint);
+    }
+
+    void toolBarHasItsEightButtons()
+    {
+        TfrmMain window;
+        window.show();
+        QStringList names;
+        for (QAction *entry : window.findChild<QToolBar *>("clbrMain")->actions())
+            if (auto *widget = window.findChild<QToolBar *>("clbrMain")->widgetForAction(entry);
+                widget && !entry->isSeparator())
+                names << widget->objectName();
+        QCOMPARE(names, QStringList({"btnAddImages", "btnSelAddWay", "btnAddPDF", "btnLoadMagazine",
+                                     "btnSaveMagazine", "btnSetting", "btnBuild", "btnHelp"}));
+        auto *save = window.findChild<QAbstractButton *>("btnSaveMagazine");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!save->icon().isNull());
     }
 
     void newMagazineKeepsAuthorAndGetsNewPackageName()
@@ -92,21 +231,23 @@ private slots:
         UserSettings().in_Start = "Los";
         const QString before = UserSettings().packageName;
         QTest::qWait(5);
+        AddPages(window, 1);
         window.actCloseProjectExecute();
         QVERIFY(UserSettings().packageName != before);
         QCOMPARE(UserSettings().author, QString("Ann"));
         QCOMPARE(UserSettings().in_Start, QString("Los"));
+        QCOMPARE(window.pageList()->count(), 0);
     }
 
     // The save question names the file; Cancel keeps the magazine, Yes goes
-    // on even though nothing could be saved.
+    // on even when the save dialog is cancelled.
     void saveQuestion_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("goesOn");
         QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
         QTest::newRow("no") << int(QMessageBox::No) << true;
-        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("yes, save dialog cancelled") << int(QMessageBox::Yes) << true;
     }
 
     void saveQuestion()
@@ -115,14 +256,35 @@ private slots:
         QFETCH(bool, goesOn);
         TfrmMain window;
         window.show();
+        AddPages(window, 2);
         UserSettings().ApplicationName = "Kept";
-        window.actSaveProject()->setEnabled(true);
+        window.MarkModified();
+        QVERIFY(window.actSaveProject()->isEnabled());
         QString text;
-        pressButton(QMessageBox::StandardButton(answer), &text);
+        AnswerNextDialog([answer, &text](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            text = box->text();
+            if (answer == QMessageBox::Yes)
+                ChooseFile("");
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
         window.actCloseProjectExecute();
-        QCOMPARE(text, QString("Save changes to New magazine?"));
+        QCOMPARE(text, FormatMessage(97, {"New magazine"}));
         QCOMPARE(UserSettings().ApplicationName,
                  goesOn ? QString("New magazine") : QString("Kept"));
+        QCOMPARE(window.pageList()->count(), goesOn ? 0 : 2);
+    }
+
+    void closeAsksAboutUnsavedChanges()
+    {
+        TfrmMain window;
+        window.show();
+        AddPages(window, 1);
+        window.MarkModified();
+        PressButton(QMessageBox::Cancel);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
     }
 
     void renameUnsavedMagazine_data()
@@ -141,28 +303,137 @@ private slots:
         QFETCH(QString, caption);
         TfrmMain window;
         window.show();
-        typeIntoInputDialog(input);
-        window.actRenameProjectExecute();
+        TypeIntoInputString(input);
+        window.findChild<QAction *>("actRenameProject")->trigger();
         QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(UserSettings().ApplicationName, input.isEmpty() ? "New magazine" : input);
         QVERIFY(window.projectPath().isEmpty());
+    }
+
+    void configViewAndPageClick()
+    {
+        TfrmMain window;
+        window.show();
+        AddPages(window, 2);
+        auto *tabs = window.findChild<QTabWidget *>("pgcPages");
+        auto *config = window.findChild<QAction *>("actConfig");
+        config->trigger();
+        config->trigger();
+        QCOMPARE(tabs->currentIndex(), 2);
+        QVERIFY(tabs->isTabVisible(2));
+        QVERIFY(!tabs->isTabVisible(0));
+
+        QListView *list = window.pageList()->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(!tabs->isTabVisible(2));
+        // A picture page has no search text tab.
+        QVERIFY(!tabs->isTabVisible(1));
+        QCOMPARE(window.pageList()->selectedRows(), QList<int>{1});
+        QCOMPARE(window.statusText(), FormatMessage(104, {"/pages/p1.png"}));
+        window.actCloseProjectExecute();
+    }
+
+    void busyKeepsCommandsAndWindow()
+    {
+        TfrmMain window;
+        window.show();
+        AddPages(window, 2);
+        window.SetBusyState(true);
+        window.UpdateCommandState();
+        for (const char *name :
+             {"actLoadProject", "actImportProject", "actConfig", "actRenameProject",
+              "actCloseProject", "actSaveProjectAs", "actExit", "actAddPDF", "actBuild"})
+            QVERIFY2(!window.findChild<QAction *>(name)->isEnabled(), name);
+        QVERIFY(!window.findChild<QWidget *>("btnAddImages")->isEnabled());
+        QVERIFY(!window.close());
+        window.SetBusyState(false);
+        QVERIFY(window.findChild<QAction *>("actLoadProject")->isEnabled());
+        QVERIFY(window.findChild<QAction *>("actCloseProject")->isEnabled());
+        window.actCloseProjectExecute();
+    }
+
+    void helpAndFoldersOpenOnTheDesktop_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("help") << "actHelp"
+                              << QUrl::fromLocalFile(GetProgramFolder() + "Help/index.html");
+        QTest::newRow("magazines folder")
+            << "actOpenRoot" << QUrl::fromLocalFile(fData + "Magazines");
+        QTest::newRow("contact") << "actContact"
+                                 << QUrl("https://www.korvane.com/vellumet/contact");
+    }
+
+    void helpAndFoldersOpenOnTheDesktop()
+    {
+        QFETCH(QString, action);
+        QFETCH(QUrl, url);
+        TfrmMain window;
+        window.findChild<QAction *>(action)->trigger();
+        QCOMPARE(fCatcher.urls, QList<QUrl>{url});
+    }
+
+    void helpPagesShipBesideTheProgram()
+    {
+        for (int entry : {68, 69, 75, 76}) {
+            const QString page = GetProgramFolder() + MessageTableEntry(entry);
+            QVERIFY2(QFile::exists(page), qPrintable(page));
+        }
+    }
+
+    void aboutShowsTheVersion()
+    {
+        TfrmMain window;
+        QString version;
+        AnswerNextDialog([&version](QWidget *dialog) {
+            version = dialog->findChild<QLabel *>("lblVersion")->text();
+            dialog->findChild<QAbstractButton *>("bQuit")->click();
+        });
+        window.findChild<QAction *>("actAbout")->trigger();
+        QCOMPARE(version, GetVersionString());
+        QVERIFY(version.startsWith(QString("%1.%2.%3")
+                                       .arg(VELLUMET_VERSION_MAJOR)
+                                       .arg(VELLUMET_VERSION_MINOR)
+                                       .arg(VELLUMET_VERSION_PATCH)));
     }
 
     void closeWritesSettingsAndKeepsCustomFile()
     {
         TCustomContent pairs;
         pairs.Add(TCustomInfo{"key", "value"});
-        TCustomManager::SaveToSingleFile(pairs, dataFolder() + "custom.xml");
+        TCustomManager::SaveToSingleFile(pairs, fData + "custom.xml");
         {
             TfrmMain window;
             window.show();
+            window.settingsTabs()->setCustomContent({});
             UserSettings().author = "Closing author";
             QVERIFY(window.close());
         }
-        TUser reread(dataFolder() + "UserConfig");
+        TUser reread(fData + "UserConfig");
         reread.LoadConfigs();
         QCOMPARE(reread.author, QString("Closing author"));
-        QCOMPARE(TCustomManager::LoadFromSingleFile(dataFolder() + "custom.xml").Count(), 1);
+        QCOMPARE(TCustomManager::LoadFromSingleFile(fData + "custom.xml").Count(), 1);
+    }
+
+    void geometryAndSplitterRemembered()
+    {
+        QList<int> sizes;
+        {
+            TfrmMain window;
+            window.show();
+            window.resize(900, 600);
+            auto *splitter = window.findChild<QSplitter *>("splList");
+            splitter->setSizes({260, 600});
+            sizes = splitter->sizes();
+            QVERIFY(window.close());
+        }
+        TfrmMain window;
+        QVERIFY(window.RestoreGeometry());
+        window.show();
+        QCOMPARE(window.size(), QSize(900, 600));
+        QCOMPARE(window.findChild<QSplitter *>("splList")->sizes(), sizes);
     }
 };
 
