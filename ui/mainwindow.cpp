@@ -33,7 +33,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
     fPageList = new TPageListPanel(ui->pnlImageList);
     ui->layImageList->addWidget(fPageList);
-    fPreview = new TPreviewPanel(actions(), ui->tsPreview);
+    fPreview = new TPreviewPanel(findChildren<QAction *>(), ui->tsPreview);
     ui->layPreview->addWidget(fPreview);
     fSettingsTabs = new TSettingsTabs(ui->actCloseConfig, ui->tsCover);
     ui->layCover->addWidget(fSettingsTabs);

@@ -21,6 +21,7 @@ TSettingsTabs::TSettingsTabs(QAction *closeConfig, QWidget *parent) : QWidget(pa
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pgcSetting"));
+    tabs->setAccessibleName(tr("Settings"));
     const std::pair<const char *, const char *> pages[] = {{"tsBasic", "Basic"},
                                                            {"tsAuthor", "Author"},
                                                            {"tsBlog", "Blog"},
