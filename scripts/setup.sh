@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev libgl-dev libzip-dev libpoppler-qt6-dev
     ghostscript openjdk-17-jdk-headless
     aapt zipalign apksigner adb libsmali-java android-framework-res dexdump
-    chromium fonts-dejavu-core zip unzip openssl
+    chromium fonts-dejavu-core zip unzip openssl xvfb xauth
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

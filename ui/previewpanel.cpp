@@ -117,8 +117,13 @@ TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) :
     for (const auto &[name, actionName] : audio) {
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
-        if (QAction *action = actionNamed(actions, QLatin1String(actionName)))
+        if (QAction *action = actionNamed(actions, QLatin1String(actionName))) {
             button->setDefaultAction(action);
+            // Run and Stop take turns in the same place.
+            button->setVisible(action->isVisible());
+            connect(action, &QAction::visibleChanged, button,
+                    [button, action] { button->setVisible(action->isVisible()); });
+        }
         audioBar->addWidget(button);
     }
     auto *audioPanel = new QWidget(this);

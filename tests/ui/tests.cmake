@@ -1,0 +1,16 @@
+# Screenshots of the windows on a virtual X display, at two screen sizes.
+# They are written to build/ui-screens/ for a person to look at.
+add_executable(ui_screens ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/support_dialogs.cpp)
+target_link_libraries(ui_screens PRIVATE vellumetui Qt6::Test)
+target_compile_definitions(ui_screens PRIVATE VELLUMET_BINARY_DIR="${CMAKE_BINARY_DIR}")
+set_target_properties(ui_screens PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLUMET_PROGRAM_DIR})
+add_dependencies(ui_screens vellumet-resources)
+foreach(size 1366x768 1920x1080)
+    add_test(NAME ui_screens_${size}
+        COMMAND xvfb-run -a -s "-screen 0 ${size}x24" $<TARGET_FILE:ui_screens>)
+    set_tests_properties(ui_screens_${size} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+        RESOURCE_LOCK ui-screens
+        TIMEOUT 300)
+endforeach()
