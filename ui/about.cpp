@@ -1,7 +1,7 @@
 #include "ui/about.h"
 
-#include "persist/language.h"
 #include "toolchain/programversion.h"
+#include "ui/formlanguage.h"
 #include "ui/glyphs.h"
 #include "ui_about.h"
 
@@ -19,7 +19,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->mmoTitle->setText(QStringLiteral("Vellumet"));
     ui->lblVersion->setText(GetVersionString());
     ui->lblVersionCaption->setBuddy(nullptr);
-    LoadFormLanguage(this, QString());
+    LoadWindowLanguage(this);
 }
 
 TfrmAbout::~TfrmAbout() = default;

@@ -1,6 +1,6 @@
 #include "ui/inputstring.h"
 
-#include "persist/language.h"
+#include "ui/formlanguage.h"
 #include "ui/glyphs.h"
 #include "ui/keyfilters.h"
 #include "ui_inputstring.h"
@@ -13,7 +13,7 @@ TfrmInputString::TfrmInputString(QWidget *parent)
     ui->imgHint->setPixmap(HintGlyph(22));
     ui->btnCancel->setAutoDefault(false);
     connect(ui->edtString, &QLineEdit::textChanged, this, &TfrmInputString::edtStringChange);
-    LoadFormLanguage(this, QString());
+    LoadWindowLanguage(this);
 }
 
 TfrmInputString::~TfrmInputString() = default;

@@ -4,11 +4,11 @@
 #include "app/lifecycle.h"
 #include "model/custommanager.h"
 #include "model/imageinfopool.h"
-#include "persist/language.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
+#include "ui/formlanguage.h"
 #include "ui/glyphs.h"
 #include "ui/inputstring.h"
 #include "ui/messages.h"
@@ -205,7 +205,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::FormShow()
 {
-    LoadFormLanguage(this, QString());
+    LoadWindowLanguage(this);
     ResetToNewMagazine();
     ui->pgcPages->setTabVisible(kSearchTab, false);
     ui->pgcPages->setTabVisible(kCoverTab, false);

@@ -14,3 +14,8 @@ foreach(size 1366x768 1920x1080)
         RESOURCE_LOCK ui-screens
         TIMEOUT 300)
 endforeach()
+
+# The language-file test writes language files beside its program: it gets a
+# program folder of its own.
+set_target_properties(ui_tst_formfiles PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/formfiles-test)
