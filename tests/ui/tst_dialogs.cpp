@@ -296,8 +296,9 @@ private slots:
                     files->reject();
                     return;
                 }
-                files->setDirectory(choose);
-                files->selectFile(choose);
+                // The whole path typed, so the dialog's folder listing,
+                // still loading, cannot change the choice.
+                files->findChild<QLineEdit *>("fileNameEdit")->setText(choose);
                 static_cast<QDialog *>(files)->accept();
             });
         };
