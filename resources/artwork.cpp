@@ -1,4 +1,8 @@
-// Draws the default cover and the default object picture shipped beside the program.
+// Draws the default cover and the default object picture shipped beside the
+// program, and the program's icon for the desktop's icon theme.
+#include "ui/glyphs.h"
+
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -39,9 +43,19 @@ static QImage drawObjectPicture()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 4)
         return 2;
     if (!drawCover().save(QString::fromLocal8Bit(argv[1]), "PNG"))
         return 1;
-    return drawObjectPicture().save(QString::fromLocal8Bit(argv[2]), "BMP") ? 0 : 1;
+    if (!drawObjectPicture().save(QString::fromLocal8Bit(argv[2]), "BMP"))
+        return 1;
+    // The hicolor theme's layout: <size>x<size>/apps/vellumet.png.
+    const QString icons = QString::fromLocal8Bit(argv[3]);
+    for (int size : {48, 128, 256}) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(icons).arg(size);
+        if (!QDir().mkpath(folder) ||
+            !ProgramPicture(size).save(folder + QStringLiteral("/vellumet.png"), "PNG"))
+            return 1;
+    }
+    return 0;
 }
