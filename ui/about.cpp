@@ -18,7 +18,6 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->mmoTitle->setFont(title);
     ui->mmoTitle->setText(QStringLiteral("Vellumet"));
     ui->lblVersion->setText(GetVersionString());
-    ui->lblVersionCaption->setBuddy(nullptr);
     LoadWindowLanguage(this);
 }
 

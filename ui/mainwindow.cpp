@@ -87,6 +87,15 @@ void TfrmMain::CreatePopupMenus()
 
 void TfrmMain::CreateToolBar()
 {
+    // Menus show the same pictures as the tool bar.
+    ui->actConfig->setIcon(GlyphIcon(gl_Settings));
+    ui->actBuild->setIcon(GlyphIcon(gl_Build));
+    ui->actHelp->setIcon(GlyphIcon(gl_Help));
+    ui->actLoadProject->setIcon(GlyphIcon(gl_Load));
+    ui->actSaveProject->setIcon(GlyphIcon(gl_Save));
+    ui->actAddPDF->setIcon(GlyphIcon(gl_AddPdf));
+    ui->actAddImageFiles->setIcon(GlyphIcon(gl_AddImages));
+
     QToolBar *bar = ui->clbrMain;
     bar->setIconSize(QSize(24, 24));
     const auto addButton = [bar](const QString &name, TGlyph glyph, int width) {
@@ -132,19 +141,6 @@ void TfrmMain::CreateToolBar()
     addButton(QStringLiteral("btnBuild"), gl_Build, 120)->setDefaultAction(ui->actBuild);
     bar->addSeparator();
     addButton(QStringLiteral("btnHelp"), gl_Help, 40)->setDefaultAction(ui->actHelp);
-    for (QToolButton *button : bar->findChildren<QToolButton *>()) {
-        if (button->defaultAction())
-            button->setIcon(button == bar->findChild<QToolButton *>(QStringLiteral("btnHelp"))
-                                ? GlyphIcon(gl_Help)
-                                : button->icon());
-    }
-    ui->actConfig->setIcon(GlyphIcon(gl_Settings));
-    ui->actBuild->setIcon(GlyphIcon(gl_Build));
-    ui->actHelp->setIcon(GlyphIcon(gl_Help));
-    ui->actLoadProject->setIcon(GlyphIcon(gl_Load));
-    ui->actSaveProject->setIcon(GlyphIcon(gl_Save));
-    ui->actAddPDF->setIcon(GlyphIcon(gl_AddPdf));
-    ui->actAddImageFiles->setIcon(GlyphIcon(gl_AddImages));
 }
 
 void TfrmMain::ConnectCommands()

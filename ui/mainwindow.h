@@ -41,7 +41,6 @@ public:
     QAction *actSaveProject() const;
     TPageListPanel *pageList() const { return fPageList; }
     TSettingsTabs *settingsTabs() const { return fSettingsTabs; }
-    const TCommandState &commandState() const { return fCommandState; }
     QString statusText() const;
 
     // Editing commands call this: the magazine now differs from its file.

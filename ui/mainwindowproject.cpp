@@ -127,7 +127,6 @@ void TfrmMain::LoadProject(const QString &path)
     fProjectPath = path;
     setWindowTitle(QStringLiteral("Vellumet-") + UserSettings().ApplicationName);
     fModified = false;
-    fBusy = false;
     if (fPageList->count() > 0)
         fPageList->selectRow(0);
     SetBusyState(false);

@@ -52,10 +52,9 @@ TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) :
         tools->addWidget(button);
         fObjectTools << button;
     }
-    fCropZoom = addToolButton(QStringLiteral("btnCropZoom"), tr("Zoom to area"));
-    fHand = addToolButton(QStringLiteral("btnHand"), tr("Move view"));
-    fCropZoom->hide();
-    fHand->hide();
+    // Kept hidden: the command state enables them by name.
+    addToolButton(QStringLiteral("btnCropZoom"), tr("Zoom to area"))->hide();
+    addToolButton(QStringLiteral("btnHand"), tr("Move view"))->hide();
     tools->addStretch();
 
     auto *zoomBar = new QHBoxLayout;
@@ -154,10 +153,4 @@ void TPreviewPanel::EnablePositionEditors(bool enabled)
         editor->setEnabled(enabled);
     if (!enabled)
         fProperty->setCurrentIndex(0);
-}
-
-void TPreviewPanel::setCropAndHandEnabled(bool enabled)
-{
-    fCropZoom->setEnabled(enabled);
-    fHand->setEnabled(enabled);
 }

@@ -26,7 +26,6 @@ public:
     // The position and size editors; disabled, the property panel shows its
     // empty first page.
     void EnablePositionEditors(bool enabled);
-    void setCropAndHandEnabled(bool enabled);
 
     int zoom() const { return fZoom; }
     int selectedObjectCount() const { return 0; }
@@ -38,8 +37,6 @@ private:
     int fZoom = 100;
     QList<QToolButton *> fObjectTools;
     QList<QWidget *> fPositionEditors;
-    QToolButton *fCropZoom = nullptr;
-    QToolButton *fHand = nullptr;
     QStackedWidget *fProperty = nullptr;
     QLineEdit *fAudio = nullptr;
     QLabel *fPreview = nullptr;
