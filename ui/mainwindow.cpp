@@ -31,12 +31,12 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->setupUi(this);
     setWindowIcon(ProgramIcon());
 
-    fPageList = new TPageListPanel(ui->pnlImageList);
-    ui->layImageList->addWidget(fPageList);
-    fPreview = new TPreviewPanel(findChildren<QAction *>(), ui->tsPreview);
-    ui->layPreview->addWidget(fPreview);
-    fSettingsTabs = new TSettingsTabs(ui->actCloseConfig, ui->tsCover);
-    ui->layCover->addWidget(fSettingsTabs);
+    // The panels sit in the form, so Tab follows the layout.
+    fPageList = ui->pnlPageList;
+    fPreview = ui->pnlPageView;
+    fPreview->BindActions(findChildren<QAction *>());
+    fSettingsTabs = ui->pnlSetParam;
+    fSettingsTabs->setCloseAction(ui->actCloseConfig);
     ui->splList->setStretchFactor(1, 1);
     ui->splList->setSizes({180, 820});
 

@@ -34,7 +34,7 @@ QToolButton *TPreviewPanel::addToolButton(const QString &name, const QString &ca
     return button;
 }
 
-TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) : QWidget(parent)
+TPreviewPanel::TPreviewPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlPageView"));
 
@@ -66,8 +66,7 @@ TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) :
     for (const auto &[name, actionName] : zooms) {
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
-        if (QAction *action = actionNamed(actions, QLatin1String(actionName)))
-            button->setDefaultAction(action);
+        fActionButtons.append({button, QLatin1String(actionName)});
         zoomBar->addWidget(button);
     }
     auto *zoomLabel = new QLabel(QStringLiteral("100%"), this);
@@ -116,13 +115,7 @@ TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) :
     for (const auto &[name, actionName] : audio) {
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
-        if (QAction *action = actionNamed(actions, QLatin1String(actionName))) {
-            button->setDefaultAction(action);
-            // Run and Stop take turns in the same place.
-            button->setVisible(action->isVisible());
-            connect(action, &QAction::visibleChanged, button,
-                    [button, action] { button->setVisible(action->isVisible()); });
-        }
+        fActionButtons.append({button, QLatin1String(actionName)});
         audioBar->addWidget(button);
     }
     auto *audioPanel = new QWidget(this);
@@ -139,6 +132,20 @@ TPreviewPanel::TPreviewPanel(const QList<QAction *> &actions, QWidget *parent) :
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row, 1);
     layout->addWidget(audioPanel);
+}
+
+void TPreviewPanel::BindActions(const QList<QAction *> &actions)
+{
+    for (const auto &[button, name] : fActionButtons) {
+        QAction *action = actionNamed(actions, name);
+        if (!action)
+            continue;
+        button->setDefaultAction(action);
+        // Run and Stop take turns in the same place.
+        button->setVisible(action->isVisible());
+        connect(action, &QAction::visibleChanged, button,
+                [button = button, action] { button->setVisible(action->isVisible()); });
+    }
 }
 
 void TPreviewPanel::EnableObjectTools(bool enabled)

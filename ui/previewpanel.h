@@ -17,8 +17,10 @@ class TPreviewPanel : public QWidget
     Q_OBJECT
 
 public:
-    // The zoom and audio buttons run the window's actions of the same name.
-    explicit TPreviewPanel(const QList<QAction *> &actions, QWidget *parent = nullptr);
+    explicit TPreviewPanel(QWidget *parent = nullptr);
+
+    // The zoom and audio buttons run the window's actions of the same names.
+    void BindActions(const QList<QAction *> &actions);
 
     // The object tool buttons and the delete button; the selection tool
     // stays as it is.
@@ -33,6 +35,9 @@ public:
 
 private:
     QToolButton *addToolButton(const QString &name, const QString &caption);
+
+    // Buttons and the names of the actions they run.
+    QList<std::pair<QToolButton *, QString>> fActionButtons;
 
     int fZoom = 100;
     QList<QToolButton *> fObjectTools;

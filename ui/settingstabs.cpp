@@ -9,15 +9,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TSettingsTabs::TSettingsTabs(QAction *closeConfig, QWidget *parent) : QWidget(parent)
+TSettingsTabs::TSettingsTabs(QWidget *parent) : QWidget(parent), fClose(new QToolButton(this))
 {
     setObjectName(QStringLiteral("pnlSetParam"));
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("btnCloseConfig"));
-    close->setDefaultAction(closeConfig);
+    fClose->setObjectName(QStringLiteral("btnCloseConfig"));
     auto *top = new QHBoxLayout;
     top->addStretch();
-    top->addWidget(close);
+    top->addWidget(fClose);
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pgcSetting"));
@@ -36,6 +34,11 @@ TSettingsTabs::TSettingsTabs(QAction *closeConfig, QWidget *parent) : QWidget(pa
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tabs, 1);
+}
+
+void TSettingsTabs::setCloseAction(QAction *closeConfig)
+{
+    fClose->setDefaultAction(closeConfig);
 }
 
 void TSettingsTabs::ShowCoverSettings(bool readCustomFile)

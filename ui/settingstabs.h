@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAction;
+class QToolButton;
 
 // The "Cover setting" tab: the magazine's cover, author, blog, contact,
 // reader strings and custom properties, and its close button. Holds the
@@ -14,8 +15,10 @@ class TSettingsTabs : public QWidget
     Q_OBJECT
 
 public:
-    // The close button runs the given action.
-    explicit TSettingsTabs(QAction *closeConfig, QWidget *parent = nullptr);
+    explicit TSettingsTabs(QWidget *parent = nullptr);
+
+    // The close button runs the action.
+    void setCloseAction(QAction *closeConfig);
 
     // Shows the settings object in the tabs; with readCustomFile the custom
     // list is read from the custom-properties file first.
@@ -33,4 +36,5 @@ signals:
 
 private:
     TCustomContent fCustomContent;
+    QToolButton *fClose;
 };

@@ -132,6 +132,29 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
+    // Tab goes through the window as it is laid out: the page list, the tabs,
+    // the page view with the audio bar, then the installation messages.
+    void tabOrderFollowsTheLayout()
+    {
+        TfrmMain window;
+        window.show();
+        window.findChild<QWidget *>("pnlInstallApk")->show();
+        QStringList visited;
+        QWidget *start = window.findChild<QWidget *>("iemFiles");
+        for (QWidget *w = start; visited.size() < 200; w = w->nextInFocusChain()) {
+            visited << w->objectName();
+            if (w->nextInFocusChain() == start)
+                break;
+        }
+        int last = -1;
+        for (const char *name : {"iemFiles", "btnDefault", "btnAddLink", "btnFitw", "edtAudio",
+                                 "btnCloseInstall", "mmoInstallMessage"}) {
+            const int at = visited.indexOf(name);
+            QVERIFY2(at > last, name);
+            last = at;
+        }
+    }
+
     // Every command of the window has a key: a shortcut, or a menu entry
     // whose menu and entry have accelerators.
     void everyCommandReachableByKeyboard()
