@@ -1,6 +1,7 @@
 #include "model/gifembeddedinfo.h"
 
 #include "toolchain/apperror.h"
+#include "toolchain/fileutils.h"
 #include "toolchain/folders.h"
 
 #include <QDir>
@@ -29,10 +30,11 @@ QString SourceKey(const QString &gifPath)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+// Private to this process, so no other program can plant a link there or
+// empty a folder another copy of the program is using.
 QString GifExtractRoot()
 {
-    return GetTempFolder() +
-           QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet/gifExtract/"));
+    return GetPrivateTempFolder() + QStringLiteral("gifExtract") + QDir::separator();
 }
 
 } // namespace
@@ -103,8 +105,10 @@ void TGifEmbeddedInfo::extractFrames(const QString &gifPath)
     }
 
     const QString folder = FrameFolder(gifPath);
-    QDir frameDir(folder);
-    if (frameDir.exists() && !frameDir.removeRecursively())
+    const QFileInfo existing(ExcludeBackslash(folder));
+    if ((existing.exists() || existing.isSymLink()) &&
+        !(existing.isSymLink() || !existing.isDir() ? QFile::remove(existing.filePath())
+                                                    : DeleteFolder(folder)))
         throw TError(QStringLiteral("Cannot empty the folder %1").arg(folder));
     if (!QDir().mkpath(folder))
         throw TError(QStringLiteral("Cannot create the folder %1").arg(folder));

@@ -1,8 +1,13 @@
 #include "toolchain/folders.h"
 
+#include "toolchain/apperror.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
 
 static bool endsWithSeparator(const QString &path)
 {
@@ -40,4 +45,17 @@ QString GetUserDataFolder()
 QString GetTempFolder()
 {
     return IncludeBackslash(QDir::toNativeSeparators(QDir::tempPath()));
+}
+
+QString GetPrivateTempFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid()) {
+        folder =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumet-XXXXXX"));
+        if (!folder->isValid())
+            throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                                      folder->errorString()));
+    }
+    return IncludeBackslash(QDir::toNativeSeparators(folder->path()));
 }

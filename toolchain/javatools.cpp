@@ -1,9 +1,13 @@
 #include "toolchain/javatools.h"
 
+#include "persist/messagetable.h"
+#include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 #include "toolchain/process.h"
 
 namespace {
+
+const int kJavaNotStartedEntry = 149;
 
 QString &javaProgram()
 {
@@ -35,7 +39,15 @@ QString RunJavaTool(const QString &jarName, const QStringList &arguments,
     const QString program = command.takeFirst();
     command << jarName << arguments;
     int exitCode = 0;
-    return RunAndCapture(program, command, workingFolder, exitCode);
+    try {
+        return RunAndCapture(program, command, workingFolder, exitCode);
+    } catch (const TError &error) {
+        // Only a runtime that cannot be started throws here.
+        throw TError(FormatMessageOr(
+            kJavaNotStartedEntry, {error.message()},
+            QStringLiteral("Java could not be started (%s).\nPlease install a Java runtime and "
+                           "make sure the program \"java\" can be found.")));
+    }
 }
 
 bool ToolOutputReportsException(const QString &output)

@@ -15,8 +15,8 @@ void SetJavaJarCommand(const QString &javaProgram);
 QString GetToolsFolder();
 
 // Runs the archive jarName (a bare name, found in workingFolder) with the
-// arguments and returns everything it printed. Throws TError when Java
-// cannot be started.
+// arguments and returns everything it printed. Throws TError saying in plain
+// words that Java cannot be started, when it cannot.
 QString RunJavaTool(const QString &jarName, const QStringList &arguments,
                     const QString &workingFolder);
 
