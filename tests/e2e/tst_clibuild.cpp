@@ -740,7 +740,7 @@ private slots:
     {
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("words");
-        QTest::newRow("the key store") << "keys/Harbour.key"
+        QTest::newRow("the key store") << "keys/Copy.key"
                                        << "would replace one of the files the build reads";
         QTest::newRow("the project file") << "plain/plain.xml"
                                           << "would replace one of the files the build reads";
@@ -755,10 +755,18 @@ private slots:
         QFETCH(QString, destination);
         QFETCH(QString, words);
         const QString target = path(destination);
-        const QByteArray before = QFileInfo(target).isFile() ? ReadAll(target) : QByteArray();
         const QStringList staging = stagingFolders();
-        const TRun run =
-            Cli(BuildArguments(fPlainProject, target), {{"VELLUMET_STOREPASS", "tide-secret"}});
+        // A fresh copy per row, so that a failure here cannot spoil another
+        // test's store.
+        const QString store = destination.endsWith(".key")
+                                  ? target
+                                  : path(QString("keys/Copy-%1.key").arg(destination.size()));
+        QFile::remove(store);
+        QVERIFY(QFile::copy(fStore, store));
+        const QByteArray before = QFileInfo(target).isFile() ? ReadAll(target) : QByteArray();
+        const TRun run = Cli({"build", "--project", fPlainProject, "--keystore", store, "--out",
+                              target, "--alias", "harbour"},
+                             {{"VELLUMET_STOREPASS", "tide-secret"}});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(words), qPrintable(run.err));
         QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
