@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 // The build pipeline on the real templates and tools: staging folder rules,
@@ -34,6 +36,7 @@ private:
     QString fStore;
     TImageInfoPool fPages{TImageInfoPool::po_OwnsRecords};
     TCoverConfig fCover;
+    bool fMounted = false;
 
     QString path(const QString &name) const { return fDir.filePath(name); }
 
@@ -109,6 +112,10 @@ private slots:
 
     void cleanup()
     {
+        if (fMounted) {
+            QProcess::execute("umount", {workFolder()});
+            fMounted = false;
+        }
         removeStagingFolders();
         ClearStopRequest();
         UserSettings().androidSdk = SystemSdk();
@@ -417,6 +424,24 @@ private slots:
         QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"mag.apk"}));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("the previous build"));
+    }
+
+    // A temporary folder that runs full mid-build is named as such, not by
+    // whatever a tool printed when its write failed.
+    void fullTemporaryDisk()
+    {
+        QDir().mkpath(workFolder());
+        fMounted = QProcess::execute(
+                       "mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", workFolder()}) == 0;
+        QVERIFY2(fMounted, "a small disk cannot be mounted here");
+        SetMessageTableEntry(147, "Cannot write %s: %s");
+        QFile::remove(path("out/mag.apk"));
+        TPublish build(&fPages, &fCover);
+        const QString error = publishError(build, path("out/mag.apk"));
+        QCOMPARE(error,
+                 QString("Cannot write %1: %2")
+                     .arg(QDir::toNativeSeparators(build.stagingFolder()), strerror(ENOSPC)));
+        QVERIFY(!QFile::exists(path("out/mag.apk")));
     }
 
     void brokenTemplate_data()
