@@ -9,15 +9,21 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace {
 
 const int kPictureUnusableEntry = 143;
 const int kPdfUnusableEntry = 144;
 
-// The JPEG decoder fills a cut-off picture up with grey and only warns; a
-// complete file ends with the end-of-picture marker, at most followed by a
-// little padding.
+// The JPEG decoder turns damaged or missing data into grey and only warns,
+// so decoding proves nothing more than the header does; a complete file
+// ends with the end-of-picture marker, at most followed by a little padding.
 bool JpegIsComplete(const QString &path)
 {
     QFile file(path);
@@ -28,9 +34,10 @@ bool JpegIsComplete(const QString &path)
     return file.read(tail).contains("\xFF\xD9");
 }
 
-// Decoding at a small size reads every byte of the file, so a damaged
-// picture is found, without the cost of the full size.
-bool PictureDecodes(const QString &path)
+// A picture the app can show: its header names a size, and a JPEG is
+// complete while any other format decodes (at a small size where the
+// format allows it).
+bool PictureIsUsable(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0)
@@ -39,10 +46,31 @@ bool PictureDecodes(const QString &path)
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty())
         return false;
-    if (reader.format() == "jpeg" && !JpegIsComplete(path))
-        return false;
+    if (reader.format() == "jpeg")
+        return JpegIsComplete(path);
     reader.setScaledSize(size.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return !reader.read().isNull();
+}
+
+// Every picture page's picture looked at, at once on every core; true for
+// pages that are not picture pages.
+std::vector<char> CheckPictures(const TImageInfoList &pages)
+{
+    std::vector<char> usable(size_t(pages.size()), 1);
+    std::atomic<qsizetype> next{0};
+    const auto work = [&pages, &usable, &next] {
+        for (qsizetype i = next++; i < pages.size(); i = next++) {
+            if (pages[i]->resourceType() == irt_Image)
+                usable[size_t(i)] = PictureIsUsable(pages[i]->resourceImage());
+        }
+    };
+    QThreadPool pool;
+    const int helpers = int(std::min<qsizetype>(QThread::idealThreadCount(), pages.size())) - 1;
+    for (int i = 0; i < helpers; ++i)
+        pool.start(work);
+    work();
+    pool.waitForDone();
+    return usable;
 }
 
 } // namespace
@@ -57,11 +85,12 @@ QString PictureUnusableMessage(int page, const QString &picture)
 
 void CheckPages(const TImageInfoList &pages)
 {
+    const std::vector<char> usable = CheckPictures(pages);
     QHash<QString, int> pageCounts;
     for (int p = 0; p < pages.size(); ++p) {
         const TImageInfo &page = *pages.at(p);
         if (page.resourceType() == irt_Image) {
-            if (!PictureDecodes(page.resourceImage()))
+            if (!usable[size_t(p)])
                 throw TError(PictureUnusableMessage(p + 1, page.resourceImage()));
             continue;
         }

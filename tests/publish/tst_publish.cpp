@@ -271,6 +271,7 @@ private slots:
         QTest::newRow("empty picture") << "empty" << 0 << "Page 2: picture %1";
         QTest::newRow("damaged picture") << "damaged" << 0 << "Page 2: picture %1";
         QTest::newRow("cut-off picture") << "cut" << 0 << "Page 2: picture %1";
+        QTest::newRow("PNG with damaged data") << "damaged-png" << 0 << "Page 2: picture %1";
         QTest::newRow("damaged PDF") << "damaged.pdf" << 0 << "Page 2: PDF %1, page 1";
         QTest::newRow("PDF locked by a password") << "locked.pdf" << 0 << "Page 2: PDF %1, page 1";
         QTest::newRow("page beyond the PDF") << "good.pdf" << 2 << "Page 2: PDF %1, page 3";
@@ -303,7 +304,15 @@ private slots:
             bytes = "not a picture at all";
         else if (kind == "cut")
             bytes = jpeg.left(jpeg.size() / 3);
-        else if (kind == "damaged.pdf")
+        else if (kind == "damaged-png") {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            buffer.close();
+            // The header stays readable; the picture data does not.
+            for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+                bytes[i] = char(~bytes[i]);
+        } else if (kind == "damaged.pdf")
             bytes = pdffixture::MakePdf(document).left(200);
         else if (kind == "good.pdf")
             bytes = pdffixture::MakePdf(document);
@@ -312,7 +321,8 @@ private slots:
             bytes = pdffixture::MakePdf(document);
         }
         const bool pdf = kind.endsWith(".pdf");
-        const QString file = path("bad/") + (pdf ? kind : kind + ".jpg");
+        const QString file =
+            path("bad/") + (pdf ? kind : kind + (kind.endsWith("png") ? ".png" : ".jpg"));
         QFile::remove(file);
         if (kind != "missing")
             QVERIFY(pdffixture::WriteFile(file, bytes));
