@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace androidfixture;
@@ -334,13 +335,19 @@ private slots:
         const QString destination = folder + "/app.apk";
         if (kind == "folder") {
             QDir().mkpath(destination + "/inside");
-        } else {
-            QVERIFY2(MountSmallDisk(folder), "a small disk cannot be mounted here");
+        } else if (MountSmallDisk(folder)) {
             WriteFile(destination, "an older build");
             if (kind == "read-only")
                 QVERIFY(RemountReadOnly(folder));
             else
                 FillDisk(folder);
+        } else if (kind == "read-only" && geteuid() != 0) {
+            // Without a disk of its own, permissions stop anyone but root.
+            WriteFile(destination, "an older build");
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            message = QString("Cannot write %1: ") + strerror(EACCES);
+        } else {
+            QSKIP("this machine lets no test mount a disk of its own");
         }
         const QString archive = ZipStagingFolder(staging, destination);
         try {
@@ -351,6 +358,8 @@ private slots:
             QCOMPARE(error.message(), message.arg(destination));
         }
         QVERIFY(QFile::exists(archive));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
         if (kind == "folder") {
             QVERIFY(QFileInfo::exists(destination + "/inside"));
         } else {
