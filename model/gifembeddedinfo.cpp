@@ -105,10 +105,14 @@ void TGifEmbeddedInfo::extractFrames(const QString &gifPath)
     }
 
     const QString folder = FrameFolder(gifPath);
+    // Whatever holds the folder's name goes; a link goes as a link.
     const QFileInfo existing(ExcludeBackslash(folder));
-    if ((existing.exists() || existing.isSymLink()) &&
-        !(existing.isSymLink() || !existing.isDir() ? QFile::remove(existing.filePath())
-                                                    : DeleteFolder(folder)))
+    bool emptied = true;
+    if (existing.isSymLink() || existing.isFile())
+        emptied = QFile::remove(existing.filePath());
+    else if (existing.isDir())
+        emptied = DeleteFolder(folder);
+    if (!emptied)
         throw TError(QStringLiteral("Cannot empty the folder %1").arg(folder));
     if (!QDir().mkpath(folder))
         throw TError(QStringLiteral("Cannot create the folder %1").arg(folder));

@@ -107,7 +107,6 @@ void TSideFile::ReplaceDestination()
     const QFileInfo old(fDestination);
     fFile.setPermissions(old.exists() ? old.permissions()
                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ReadUser | QFileDevice::WriteUser |
                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
     std::error_code error;
     std::filesystem::rename(FsPath(fFile.fileName()), FsPath(fDestination), error);
