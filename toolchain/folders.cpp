@@ -7,8 +7,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <memory>
-
 static bool endsWithSeparator(const QString &path)
 {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator());
@@ -49,13 +47,10 @@ QString GetTempFolder()
 
 QString GetPrivateTempFolder()
 {
-    static std::unique_ptr<QTemporaryDir> folder;
-    if (!folder || !folder->isValid()) {
-        folder =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumet-XXXXXX"));
-        if (!folder->isValid())
-            throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()),
-                                                      folder->errorString()));
-    }
-    return IncludeBackslash(QDir::toNativeSeparators(folder->path()));
+    // Made once, on first use from whichever thread; removed at exit.
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellumet-XXXXXX"));
+    if (!folder.isValid())
+        throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                                  folder.errorString()));
+    return IncludeBackslash(QDir::toNativeSeparators(folder.path()));
 }
