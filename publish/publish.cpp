@@ -6,6 +6,7 @@
 #include "persist/user.h"
 #include "publish/coverwriter.h"
 #include "publish/jarsigner.h"
+#include "publish/keytool.h"
 #include "publish/manifest.h"
 #include "publish/packaging.h"
 #include "publish/pageassets.h"
@@ -124,6 +125,8 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
 {
     Q_UNUSED(packagePrefix);
     fStagingFolder.clear();
+    // A key that cannot sign would only be found after the whole build.
+    CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
 
     Report(ps_SelectTemplate);
     SelectTemplate(bookType);

@@ -18,9 +18,14 @@ shift
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(xmlhelper projectfile usersettings language)
 
+# Runs of the script side by side share the build folder: one builds at a time.
+mkdir -p "$build"
+exec 9>"$build/.build-lock"
+flock 9
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELLUMET_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz-}"
+flock -u 9
 
 status=0
 for target in "${targets[@]}"; do

@@ -28,17 +28,38 @@ QString GetToolsFolder()
     return IncludeBackslash(GetProgramFolder() + QStringLiteral("Tools"));
 }
 
-QString RunJavaTool(const QString &jarName, const QStringList &arguments,
-                    const QString &workingFolder)
+TJavaToolRun RunJavaTool(const QString &jarName, const QStringList &arguments,
+                         const QString &workingFolder, const TEnvironment &environment)
 {
     QStringList command = JavaJarCommand();
     const QString program = command.takeFirst();
     command << jarName << arguments;
-    int exitCode = 0;
-    return RunAndCapture(program, command, workingFolder, exitCode);
+    TJavaToolRun run;
+    run.output = RunAndCapture(program, command, workingFolder, run.exitCode, nullptr, environment);
+    return run;
+}
+
+TEnvironment ToolPasswords(const QString &storePassword, const QString &keyPassword)
+{
+    return {{kToolStorePassVariable, storePassword}, {kToolKeyPassVariable, keyPassword}};
+}
+
+bool TJavaToolRun::Failed() const
+{
+    return exitCode != 0 || ToolOutputReportsException(output);
 }
 
 bool ToolOutputReportsException(const QString &output)
 {
     return output.contains(QLatin1String("Exception"));
+}
+
+QString ToolFailureText(const TJavaToolRun &run, const QString &jarName)
+{
+    const QString output = run.output.trimmed();
+    if (!output.isEmpty())
+        return output;
+    return QStringLiteral("%1 ended with status %2 without saying why.")
+        .arg(jarName)
+        .arg(run.exitCode);
 }

@@ -145,6 +145,13 @@ private:
             {140, "ss"},
             {141, "d"},
             {142, ""},
+            // A signing key that cannot be used, found before the build.
+            {150, "s"},
+            {151, "s"},
+            {152, "s"},
+            {153, "ss"},
+            {154, "s"},
+            {155, "ss"},
         };
     }
 

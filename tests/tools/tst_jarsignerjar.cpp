@@ -40,7 +40,8 @@ private:
         return RunJavaTool(QStringLiteral("JarSigner.jar"),
                            {"-verbose", "-keystore", store.isEmpty() ? fStore : store, "-storepass",
                             storePassword, "-keypass", keyPassword, package, alias},
-                           GetToolsFolder());
+                           GetToolsFolder())
+            .output;
     }
 
     static bool Failed(const QString &output)

@@ -30,7 +30,7 @@ private:
 
     static QString KeyToolJar(const QStringList &arguments)
     {
-        return RunJavaTool(QStringLiteral("KeyTool.jar"), arguments, GetToolsFolder());
+        return RunJavaTool(QStringLiteral("KeyTool.jar"), arguments, GetToolsFolder()).output;
     }
 
     static QString Create(const QString &store, const QString &alias, const QString &password,
@@ -261,6 +261,13 @@ private slots:
             << QStringList{"-list", "-keystore", "@", "-storepass", "secret12", "-rfc", "x"}
             << true;
         QTest::newRow("no arguments") << QStringList{} << true;
+        QTest::newRow("password variable not set")
+            << QStringList{"-list", "-keystore", "@", "-storepass:env", "VELLUMET_TEST_UNSET"}
+            << true;
+        QTest::newRow("password given twice")
+            << QStringList{"-list",          "-keystore",          "@", "-storepass", "secret12",
+                           "-storepass:env", "VELLUMET_TEST_UNSET"}
+            << true;
     }
 
     void reportsFailures()
@@ -269,8 +276,10 @@ private slots:
         QFETCH(bool, existingStore);
         const QString store = existingStore ? fSharedStore : NewStore();
         arguments.replaceInStrings(QStringLiteral("@"), store);
-        const QString output = KeyToolJar(arguments);
-        QVERIFY2(ToolOutputReportsException(output), qPrintable(output));
+        const TJavaToolRun run =
+            RunJavaTool(QStringLiteral("KeyTool.jar"), arguments, GetToolsFolder());
+        QVERIFY2(ToolOutputReportsException(run.output), qPrintable(run.output));
+        QVERIFY(run.exitCode != 0);
     }
 };
 

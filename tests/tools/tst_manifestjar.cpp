@@ -30,7 +30,7 @@ private:
 
     static QString RunManifestJar(const QStringList &arguments)
     {
-        return RunJavaTool(QStringLiteral("Manifest.jar"), arguments, GetToolsFolder());
+        return RunJavaTool(QStringLiteral("Manifest.jar"), arguments, GetToolsFolder()).output;
     }
 
 private slots:
