@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "persist/messagetable.h"
@@ -128,7 +129,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fPath = qgetenv("PATH");
@@ -156,7 +157,7 @@ private slots:
     {
         QTest::addColumn<bool>("shippedTemplate");
         if (SystemSdk().isEmpty())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         QTest::newRow("fixture template") << false;
         // The real template, when this build has made it.
         if (QFileInfo::exists(QStringLiteral(VELLUMET_BINARY_DIR "/bin/Resources/Tessaro")))
@@ -199,7 +200,7 @@ private slots:
     void overwritesExistingDestination()
     {
         if (SystemSdk().isEmpty())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString destination = NewFolder() + "app.apk";
         WriteFile(destination, "an older build");
@@ -226,7 +227,7 @@ private slots:
     void apksignerWithoutAligner()
     {
         if (Apksigner().isEmpty())
-            QSKIP("no apksigner on the search path");
+            SKIP_OR_FAIL_IN_CI("no apksigner on the search path");
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString destination = NewFolder() + "app.apk";
         TJarSigner().signApkFile(fStore, fPassword, fAlias, fPassword,
@@ -288,7 +289,8 @@ private slots:
                                   QFile::permissions(sdk + path) | QFileDevice::ExeOwner);
         };
         // The last two arguments are the input and the output.
-        const QByteArray copy = "for a; do in=\"$out\"; out=\"$a\"; done\n/bin/cp \"$in\" \"$out\"\n";
+        const QByteArray copy =
+            "for a; do in=\"$out\"; out=\"$a\"; done\n/bin/cp \"$in\" \"$out\"\n";
         const QByteArray copyAndSay = copy + "echo 'Verification succesful'\n";
         if (failure == "store password")
             storePassword = "wrong";

@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "toolchain/javatools.h"
@@ -58,7 +59,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fSharedStore = NewStore();
@@ -133,7 +134,7 @@ private slots:
         QFETCH(QString, dname);
         QFETCH(QString, subject);
         if (QStandardPaths::findExecutable("openssl").isEmpty())
-            QSKIP("openssl is needed to read the certificate");
+            SKIP_OR_FAIL_IN_CI("openssl is needed to read the certificate");
         const QString store = NewStore();
         const QString output = Create(store, "key", "secret12", dname);
         // A success never echoes what the user typed, so a name holding the
