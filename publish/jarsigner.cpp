@@ -91,13 +91,14 @@ void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassw
 void TJarSigner::SignJar(const QString &storeFile, const QString &storePassword,
                          const QString &keyName, const QString &keyPassword, const QString &apkFile)
 {
-    const QString output = RunJavaTool(QStringLiteral("JarSigner.jar"),
-                                       {QStringLiteral("-verbose"), QStringLiteral("-keystore"),
-                                        storeFile, QStringLiteral("-storepass"), storePassword,
-                                        QStringLiteral("-keypass"), keyPassword, apkFile, keyName},
-                                       fToolPath);
-    if (ToolOutputReportsException(output) || output.contains(QLatin1String("jarsigner")))
-        throw TError(output);
+    const TJavaToolRun run =
+        RunJavaTool(QStringLiteral("JarSigner.jar"),
+                    {QStringLiteral("-verbose"), QStringLiteral("-keystore"), storeFile,
+                     QStringLiteral("-storepass:env"), kToolStorePassVariable,
+                     QStringLiteral("-keypass:env"), kToolKeyPassVariable, apkFile, keyName},
+                    fToolPath, ToolPasswords(storePassword, keyPassword));
+    if (run.Failed() || run.output.contains(QLatin1String("jarsigner")))
+        throw TError(ToolFailureText(run, QStringLiteral("JarSigner.jar")));
 }
 
 void TJarSigner::Align(const QString &aligner, const QString &apkFile, const QString &destApk)

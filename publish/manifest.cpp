@@ -83,7 +83,7 @@ void RewriteManifest(const TManifestLayout &layout, const TManifestIdentity &ide
             FormatMessageOr(kPatchFailedEntry, {},
                             QStringLiteral("The app template's manifest could not be copied.")));
     }
-    const QString output =
+    const TJavaToolRun run =
         RunJavaTool(QStringLiteral("Manifest.jar"),
                     {ToolFolder(patched), ToolFolder(stagingFolder),
                      ManifestPackageName(identity.packagePrefix, identity.packageName),
@@ -92,8 +92,8 @@ void RewriteManifest(const TManifestLayout &layout, const TManifestIdentity &ide
                      QString::number(layout.showIndex), identity.versionName,
                      QString::number(layout.versionNameIndex)},
                     GetToolsFolder());
-    if (ToolOutputReportsException(output))
-        throw TError(output);
+    if (run.Failed())
+        throw TError(ToolFailureText(run, QStringLiteral("Manifest.jar")));
 }
 
 void RewriteManifest(const TAppResource &resource, const QString &templateFolder,

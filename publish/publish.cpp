@@ -9,6 +9,7 @@
 #include "publish/coverwriter.h"
 #include "publish/destination.h"
 #include "publish/jarsigner.h"
+#include "publish/keytool.h"
 #include "publish/manifest.h"
 #include "publish/packaging.h"
 #include "publish/pageassets.h"
@@ -236,6 +237,8 @@ void TPublish::Build(const QString &storeFile, const QString &storePassword, con
     CheckPages(FimagePool->list());
     RequireZipalign(UserSettings().androidSdk);
     CheckDestinationWritable(destPath);
+    // A key that cannot sign would only be found after the whole build.
+    CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
 
     Report(ps_CreateStagingFolder);
     CreateStagingFolder();

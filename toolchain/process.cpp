@@ -130,20 +130,26 @@ QString DecodeProcessOutput(const QByteArray &bytes)
     // mark; the decoder then drops the mark.
     const std::optional<QStringConverter::Encoding> encoding =
         QStringConverter::encodingForData(bytes);
+    // Stateless: a sequence cut off at the end becomes a replacement
+    // character instead of vanishing while waiting for more bytes.
     QStringDecoder decoder(encoding.value_or(QStringConverter::System),
-                           QStringConverter::Flag::ConvertInvalidToNull);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return QString();
-    return text;
+                           QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
 }
 
 QString RunAndCapture(const QString &program, const QStringList &arguments,
-                      const QString &workingFolder, int &exitCode, const std::atomic_bool *cancel)
+                      const QString &workingFolder, int &exitCode, const std::atomic_bool *cancel,
+                      const TEnvironment &environment)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(workingFolder.isEmpty() ? GetProgramFolder() : workingFolder);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const auto &[name, value] : environment)
+            variables.insert(name, value);
+        process.setProcessEnvironment(variables);
+    }
     startProcess(process, program, arguments);
     if (!process.waitForStarted(-1))
         throw TError(QStringLiteral("%1: %2").arg(program, process.errorString()));

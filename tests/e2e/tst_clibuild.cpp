@@ -574,22 +574,28 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("environment");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<bool>("keepsStaging");
+        // A key that cannot sign is found before anything is staged and
+        // explained in one sentence.
+        QTest::addColumn<QString>("sentence");
         QTest::newRow("wrong store password")
-            << QStringList({"--storepass", "not-the-one"}) << QString() << 1 << true;
+            << QStringList({"--storepass", "not-the-one"}) << QString() << 1
+            << "The password of the key store " + fStore + " is wrong.";
         QTest::newRow("wrong key password from the environment")
             << QStringList({"--storepass", "tide-secret"}) << "VELLUMET_KEYPASS=not-the-one" << 1
-            << true;
+            << "The password of the key \"harbour\" is wrong.";
+        QTest::newRow("no such key")
+            << QStringList({"--storepass", "tide-secret", "--alias", "ebb"}) << QString() << 1
+            << "The key store " + fStore + " holds no key named \"ebb\".";
         QTest::newRow("ads without publisher id")
-            << QStringList({"--storepass", "tide-secret", "--ads"}) << QString() << 1 << false;
+            << QStringList({"--storepass", "tide-secret", "--ads"}) << QString() << 1 << QString();
         QTest::newRow("unknown option")
-            << QStringList({"--storepass", "x", "--colour", "red"}) << QString() << 2 << false;
-        QTest::newRow("no password") << QStringList() << QString() << 2 << false;
+            << QStringList({"--storepass", "x", "--colour", "red"}) << QString() << 2 << QString();
+        QTest::newRow("no password") << QStringList() << QString() << 2 << QString();
         QTest::newRow("two store passwords")
             << QStringList({"--storepass", "x", "--storepass-file", "y"}) << QString() << 2
-            << false;
+            << QString();
         QTest::newRow("password file missing")
-            << QStringList({"--storepass-file", path("none.txt")}) << QString() << 2 << false;
+            << QStringList({"--storepass-file", path("none.txt")}) << QString() << 2 << QString();
     }
 
     void buildRefuses()
@@ -597,7 +603,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, environment);
         QFETCH(int, exitCode);
-        QFETCH(bool, keepsStaging);
+        QFETCH(QString, sentence);
         RemoveStagingFolders();
         const QString apk = path("out/refused.apk");
         QHash<QString, QString> variables;
@@ -606,14 +612,13 @@ private slots:
         const TRun run = Cli(BuildArguments(fPlainProject, apk) + arguments, variables);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.trimmed().isEmpty());
+        if (!sentence.isEmpty()) {
+            QVERIFY2(run.err.contains(sentence), qPrintable(run.err));
+            QVERIFY2(!run.err.trimmed().contains('\n'), qPrintable(run.err));
+        }
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(apk));
-        const QStringList kept = stagingFolders();
-        QCOMPARE(kept.size(), keepsStaging ? 1 : 0);
-        if (keepsStaging) {
-            QVERIFY2(QRegularExpression("^Tessaro[1-8]{10}$").match(kept.first()).hasMatch(),
-                     qPrintable(kept.first()));
-        }
+        QVERIFY(stagingFolders().isEmpty());
     }
 
     // Two builds of one project to one destination at once: each ends with

@@ -155,6 +155,13 @@ private:
             {149, "s"},
             {170, ""},
             {171, ""},
+            // A signing key that cannot be used, found before the build.
+            {150, "s"},
+            {151, "s"},
+            {152, "s"},
+            {153, "ss"},
+            {154, "s"},
+            {155, "ss"},
         };
     }
 

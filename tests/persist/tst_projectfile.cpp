@@ -252,6 +252,63 @@ private slots:
         QCOMPARE(pdfPage->resourceIndex(), 4);
     }
 
+    // Texts a user types or a PDF yields survive a save and load, line
+    // breaks included; what XML cannot hold is left out, so the file loads.
+    void textsSurviveSaveAndLoad_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("CR LF") << "first\r\nsecond\r\n"
+                               << "first\r\nsecond\r\n";
+        QTest::newRow("form feed") << "end of page\fnext page"
+                                   << "end of pagenext page";
+        QTest::newRow("control characters")
+            << QString("a") + QChar(0) + "b" + QChar(0x1b) + QChar(0xFFFF) + "c"
+            << "abc";
+    }
+
+    void textsSurviveSaveAndLoad()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, loaded);
+        const QString folder = path("texts/");
+        QDir().mkpath(folder);
+        MakePicture(folder + "p.png");
+        TUser user;
+        user.ApplicationName = typed;
+        user.author = typed;
+        TCustomContent custom;
+        custom.Add({typed, typed});
+        TImageInfoPool pool;
+        auto *page = new TImageInfo;
+        page->setResourceImage(folder + "p.png");
+        page->setSearchText(typed);
+        auto text = std::make_unique<TTextEmbeddedInfo>();
+        text->setText(typed);
+        page->embeddedInfos().Add(std::move(text), et_Text);
+        auto link = std::make_unique<TLinkEmbeddedInfo>();
+        link->setLinkDest(typed);
+        page->embeddedInfos().Add(std::move(link), et_Link);
+        pool.put(page);
+        QVERIFY(SaveProjectFile(folder + "t.xml", user, custom, pool.list()));
+
+        TUser readUser;
+        TCustomContent readCustom;
+        TImageInfoPool readPool;
+        LoadProjectFile(folder + "t.xml", readUser, readCustom, readPool);
+        QCOMPARE(readUser.ApplicationName, loaded);
+        QCOMPARE(readUser.author, loaded);
+        QCOMPARE(readCustom.customList().at(0).key, loaded);
+        QCOMPARE(readCustom.customList().at(0).value, loaded);
+        QCOMPARE(readPool.list().size(), 1);
+        const TImageInfo *readPage = readPool.list().first();
+        QCOMPARE(readPage->searchText(), loaded);
+        const TEmbeddedInfos &infos = readPage->embeddedInfos();
+        QCOMPARE(static_cast<const TTextEmbeddedInfo *>(infos.getEmbeddedInfo(0))->text(), loaded);
+        QCOMPARE(static_cast<const TLinkEmbeddedInfo *>(infos.getEmbeddedInfo(1))->linkDest(),
+                 loaded);
+    }
+
     void writtenFormat()
     {
         const QString folder = path("format/");
@@ -424,6 +481,8 @@ private slots:
             << ProjectText("", "",
                            QByteArray(page).replace(
                                "%1", "embeddedType=\"0\" linkType=\"1\" transparency=\"half\""));
+        QTest::newRow("nested 70,000 levels") << ProjectText(
+            "", "", QByteArray("<image>").repeated(70000) + QByteArray("</image>").repeated(70000));
     }
 
     void loadStops()

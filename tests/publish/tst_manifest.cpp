@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "persist/messagetable.h"
@@ -71,7 +72,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fTemplate = MakeCompiledTemplate(fTemp.filePath("fixture"));

@@ -181,7 +181,8 @@ private slots:
     void failedBuildKeepsItsStagingFolder()
     {
         TPublish build(&fPages, &fCover);
-        QVERIFY_THROWS_EXCEPTION(TError, publish(build, 0, "wrong-password"));
+        build.setOnProgress([](TPublishStep step) { return step != ps_SignPackage; });
+        QVERIFY_THROWS_EXCEPTION(TError, publish(build, 0));
         const QStringList folders = stagingFolders();
         QCOMPARE(folders.size(), 1);
         QVERIFY2(QRegularExpression("^Tessaro[1-8]{10}$").match(folders.first()).hasMatch(),
@@ -190,6 +191,88 @@ private slots:
                  QDir::cleanPath(workFolder() + "/" + folders.first()));
         QVERIFY(QFile::exists(build.stagingFolder() + "assets/images.xml"));
         QVERIFY(QFile::exists(build.stagingFolder() + "classes.dex"));
+    }
+
+    // A key that cannot sign stops the build before anything is staged, with
+    // one sentence that says what is wrong.
+    void unusableKeyStopsBeforeStaging_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("storePassword");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("keyPassword");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong store password")
+            << "magkey.key"
+            << "wrong-password"
+            << "magkey"
+            << "secret77" << QString("The password of the key store %1 is wrong.");
+        QTest::newRow("no such key")
+            << "magkey.key"
+            << "secret77"
+            << "otherkey"
+            << "secret77" << QString("The key store %1 holds no key named \"otherkey\".");
+        QTest::newRow("wrong key password")
+            << "twopass.jks"
+            << "store-pass1"
+            << "signer"
+            << "not-the-key-pass" << QString("The password of the key \"signer\" is wrong.");
+        QTest::newRow("not a key store")
+            << "notes.txt"
+            << "secret77"
+            << "magkey"
+            << "secret77" << QString("The file %1 is not a key store.");
+        QTest::newRow("empty file") << "empty.key"
+                                    << "secret77"
+                                    << "magkey"
+                                    << "secret77" << QString("The file %1 is not a key store.");
+        QTest::newRow("missing file") << "missing.key"
+                                      << "secret77"
+                                      << "magkey"
+                                      << "secret77" << QString("The key store %1 does not exist.");
+    }
+
+    void unusableKeyStopsBeforeStaging()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, storePassword);
+        QFETCH(QString, alias);
+        QFETCH(QString, keyPassword);
+        QFETCH(QString, message);
+        // A JKS store keeps a key password of its own.
+        if (store == "twopass.jks" && !QFile::exists(path(store))) {
+            QProcess keytool;
+            keytool.start("keytool", {"-genkeypair", "-storetype", "JKS", "-keystore", path(store),
+                                      "-alias", "signer", "-keyalg", "RSA", "-storepass",
+                                      "store-pass1", "-keypass", "key-pass1", "-dname", "CN=Two"});
+            QVERIFY(keytool.waitForFinished(60000));
+            QCOMPARE(keytool.exitCode(), 0);
+        }
+        QFile notes(path("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a key store\n");
+        notes.close();
+        QFile empty(path("empty.key"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+
+        TPublish build(&fPages, &fCover);
+        QList<TPublishStep> steps;
+        build.setOnProgress([&steps](TPublishStep step) {
+            steps << step;
+            return true;
+        });
+        try {
+            build.PublishBook(path(store), storePassword, alias, keyPassword, path("out/key.apk"),
+                              UserSettings().PackagePrefix, 0, QString());
+            QFAIL("the build went through");
+        } catch (const TError &error) {
+            QCOMPARE(error.message(), QString(message).replace("%1", path(store)));
+        }
+        QVERIFY(steps.isEmpty());
+        QVERIFY(build.stagingFolder().isEmpty());
+        QVERIFY(stagingFolders().isEmpty());
+        QVERIFY(!QFile::exists(path("out/key.apk")));
     }
 
     void cancelStopsBeforeTheStep()

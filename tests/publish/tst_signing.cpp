@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "persist/messagetable.h"
@@ -160,7 +161,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fPath = qgetenv("PATH");
@@ -193,7 +194,7 @@ private slots:
     {
         QTest::addColumn<bool>("shippedTemplate");
         if (SystemSdk().isEmpty())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         QTest::newRow("fixture template") << false;
         // The real template, when this build has made it.
         if (QFileInfo::exists(QStringLiteral(VELLUMET_BINARY_DIR "/bin/Resources/Tessaro")))
@@ -236,7 +237,7 @@ private slots:
     void overwritesExistingDestination()
     {
         if (SystemSdk().isEmpty())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString destination = NewFolder() + "app.apk";
         WriteFile(destination, "an older build");
@@ -293,7 +294,7 @@ private slots:
     void sideFilesHaveNamesOfTheirOwn()
     {
         if (SystemSdk().isEmpty())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString destination = NewFolder() + "app.apk";
         QDir().mkpath(destination + ".aligning");
@@ -328,7 +329,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, message);
         if (SystemSdk().isEmpty())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString folder = NewFolder() + "mount";
         QDir().mkpath(folder);

@@ -1,3 +1,4 @@
+#include "support/unprivileged.h"
 #include "toolchain/fileutils.h"
 
 #include <QDir>
@@ -153,13 +154,15 @@ private slots:
 
     void deleteStopsAtProtectedEntry()
     {
-        if (geteuid() == 0)
-            QSKIP("root may delete anything");
         QTemporaryDir dir;
         const QString folder = dir.filePath("tree");
         writeFile(folder + "/locked/file.txt", "x");
         QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::ExeOwner);
-        QVERIFY(!DeleteFolder(folder));
+        {
+            const TAsUnprivilegedUser user(dir.path());
+            QVERIFY2(user.error().isEmpty(), qPrintable(user.error()));
+            QVERIFY(!DeleteFolder(folder));
+        }
         QVERIFY(QFile::exists(folder + "/locked/file.txt"));
         QFile::setPermissions(folder + "/locked",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -79,6 +79,11 @@ private slots:
         QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfhi") << "hi";
         QTest::newRow("no bom") << QByteArray("plain") << "plain";
         QTest::newRow("nothing") << QByteArray() << "";
+        // One bad byte must not hide the rest, such as a failure marker.
+        QTest::newRow("invalid byte") << QByteArray("Exception: \xff failed")
+                                      << QString("Exception: ") + QChar(0xFFFD) + " failed";
+        QTest::newRow("invalid byte after a mark")
+            << QByteArray("\xef\xbb\xbfok \xc3") << QString("ok ") + QChar(0xFFFD);
     }
 
     void decodesByteOrderMarks()
