@@ -47,10 +47,10 @@ function gifFile() {
 
 // JPEG pictures and a WebM clip have no small encoder here, so the browser
 // draws and records them.
-async function browserMedia(browser, jpegNumbers) {
+async function browserMedia(browser, jpegNumbers, thumbNumbers) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate(async (numbers) => {
+    return await page.evaluate(async ({ numbers, thumbs, tints }) => {
       const toBase64 = async (blob) => {
         const bytes = new Uint8Array(await blob.arrayBuffer());
         let s = '';
@@ -67,6 +67,17 @@ async function browserMedia(browser, jpegNumbers) {
         g.fillText(String(n), 300, 480);
         jpegs[n] = await toBase64(await new Promise((r) => c.toBlob(r, 'image/jpeg', 0.85)));
       }
+      // The larger thumbnails the build writes beside the 40 x 50 ones.
+      const large = {};
+      for (const n of thumbs) {
+        const c = document.createElement('canvas');
+        c.width = 240; c.height = 300;
+        const g = c.getContext('2d');
+        g.fillStyle = `rgb(${tints[n % tints.length].join(',')})`; g.fillRect(0, 0, 240, 300);
+        g.fillStyle = '#282828'; g.font = 'bold 120px sans-serif'; g.textAlign = 'center';
+        g.fillText(String(n), 120, 190);
+        large[n] = await toBase64(await new Promise((r) => c.toBlob(r, 'image/jpeg', 0.8)));
+      }
       const c = document.createElement('canvas');
       c.width = 160; c.height = 120;
       const g = c.getContext('2d');
@@ -81,8 +92,8 @@ async function browserMedia(browser, jpegNumbers) {
       }
       rec.stop();
       await stopped;
-      return { jpegs, webm: await toBase64(new Blob(chunks, { type: 'video/webm' })) };
-    }, jpegNumbers);
+      return { jpegs, large, webm: await toBase64(new Blob(chunks, { type: 'video/webm' })) };
+    }, { numbers: jpegNumbers, thumbs: thumbNumbers, tints: TINTS });
   } finally {
     await page.close();
   }
@@ -176,13 +187,14 @@ export async function makeStaging(dir, mag, { browser } = {}) {
   fs.writeFileSync(path.join(drawable, 'thumbnail.png'), solidPng(40, 50, [128, 128, 128]));
   fs.writeFileSync(path.join(drawable, 'icon.png'), solidPng(48, 48, [47, 111, 214]));
 
-  const needsBrowser = mag.pages.some((p) => p.picture === 'jpeg' ||
+  const largeThumbs = mag.pages.map((p, i) => (p.thumbnail && p.largeThumbnail !== false ? p.number ?? i + 1 : null)).filter((n) => n !== null);
+  const needsBrowser = largeThumbs.length > 0 || mag.pages.some((p) => p.picture === 'jpeg' ||
     (p.objects || []).some((o) => o.type === 4 && o.file));
   let media = null;
   if (needsBrowser) {
     const own = browser ? null : await launchBrowser();
     try {
-      media = await browserMedia(browser || own, mag.pages.filter((p) => p.picture === 'jpeg').map((p) => p.number));
+      media = await browserMedia(browser || own, mag.pages.filter((p) => p.picture === 'jpeg').map((p) => p.number), largeThumbs);
     } finally {
       if (own) await own.close();
     }
@@ -215,6 +227,7 @@ export async function makeStaging(dir, mag, { browser } = {}) {
       const t = new Raster(40, 50, [...TINTS[number % TINTS.length], 255]);
       t.drawNumber(number % 10, 15, 18, 2, [40, 40, 40, 255]);
       put(thumb, encodePng(t));
+      if (p.largeThumbnail !== false) put(`thumbnail${k}_large.jpg`, Buffer.from(media.large[number], 'base64'));
     }
     let audio = '';
     if (p.audio) {
