@@ -200,7 +200,7 @@ export async function makeStaging(dir, mag, { browser } = {}) {
     }
   }
 
-  (mag.pdfs || []).forEach((pages, i) => put(`pdffile${i + 1}.pdf`, encodePdf(pages)));
+  (mag.pdfs || []).forEach((pages, i) => put(`pdffile${i + 1}.pdf`, encodePdf(pages, mag.pdfOptions?.[i])));
   if (mag.cover.addCover) {
     const c = new Raster(600, 900, [22, 60, 110, 255]);
     c.fillRect(60, 120, 480, 300, [250, 200, 60, 255]);
@@ -296,12 +296,16 @@ export function mainMagazine() {
       blogUrl: 'blog.example.com/spring', contactEmail: 'editor@example.com',
     },
     strings: {},
+    pdfOptions: [{
+      outline: [{ title: 'Lamps and keepers', page: 0, items: [{ title: 'The keeper', page: 1 }] }],
+      labels: '0 << /P (A-) /S /D >>',
+    }],
     pdfs: [[
       { width: PDF_W, height: PDF_H, boxes: [{ ...PDF_RED_BOX, rgb: [220, 0, 0] }, { x: PDF_LINK.x, y: PDF_LINK.y, w: PDF_LINK.w, h: PDF_LINK.h, rgb: [200, 220, 255] }],
         texts: [{ x: 40, y: 540, size: 28, text: 'PDF page one' }, { x: 250, y: 85, size: 14, text: 'next page' }],
         links: [{ ...PDF_LINK, toPage: 1 }] },
       { width: PDF_W, height: PDF_H, boxes: [{ x: 40, y: 420, w: 140, h: 100, rgb: [0, 160, 0] }],
-        texts: [{ x: 40, y: 540, size: 28, text: 'PDF page two' }] },
+        texts: [{ x: 40, y: 540, size: 28, text: 'PDF page two' }, { x: 40, y: 300, size: 14, text: 'about the lighthouse keeper' }] },
     ]],
     pages: [
       { picture: 'png', number: 1, thumbnail: true, audio: true, search: 'Welcome to the spring issue of our journal.',
@@ -327,15 +331,19 @@ export function mainMagazine() {
         pdfLinks: [{ box: pdfLinkBox, linkType: 0, value: '3' }],
         objects: [{ type: 1, box: [0.1, 0.9, 0.8, 0.06], fontType: 1, fontSize: 10, text: 'Note on a PDF page' }] },
       { picture: 'pdf', pdf: 1, pdfIndex: 1, thumbnail: true, search: 'PDF page two about the lighthouse keeper and his lamp.' },
-      { picture: 'png', number: 5, thumbnail: true, search: 'Missing target',
-        objects: [{ type: 0, box: [0.3, 0.4, 0.4, 0.2], linkType: 0, value: '-1' }] },
+      { picture: 'png', number: 5, thumbnail: true, search: 'Missing target. Bezier curves, and more BÉZIER curves.',
+        objects: [
+          { type: 0, box: [0.3, 0.4, 0.4, 0.2], linkType: 0, value: '-1' },
+          // A link of a few pixels, as PDF link rectangles around a footnote mark often are.
+          { type: 0, box: [0.8, 0.9, 0.012, 0.016], linkType: 0, value: '1' },
+        ] },
       { picture: 'png', number: 6, thumbnail: true, search: 'Page 6 text.',
         objects: [
           { type: 0, box: [0.3, 0.1, 0.4, 0.08], linkType: 1, value: 'javascript:alert(1)' },
           { type: 0, box: [0.3, 0.2, 0.4, 0.08], linkType: 1, value: 'file:///etc/passwd' },
         ] },
       ...[7, 8, 9, 10].map((n) => ({
-        picture: 'png', number: n, thumbnail: true,
+        picture: 'png', number: n, thumbnail: true, largeThumbnail: n !== 10,
         search: { 7: 'The lighthouse at dawn, seen from the harbour wall.', 9: 'Tides and the old harbour.' }[n] ?? `Page ${n} text.`,
       })),
     ],

@@ -10,7 +10,7 @@ import { launchBrowser, keepLocal, freshFolder, REPO_ROOT, CHROMIUM } from './br
 // Says plainly what is missing instead of letting every test fail on it.
 export function checkSetup() {
   const missing = [];
-  for (const pkg of ['playwright-core', 'pdfjs-dist']) {
+  for (const pkg of ['playwright-core', 'pdfjs-dist', 'axe-core']) {
     if (!fs.existsSync(path.join(REPO_ROOT, 'node_modules', pkg, 'package.json'))) {
       missing.push(`npm package ${pkg} (run "npm ci" in ${REPO_ROOT})`);
     }
@@ -151,6 +151,12 @@ export async function hideToast(page) {
 
 export async function sheetBox(page, position) {
   return page.locator(`.view.current .sheet[data-page="${position}"]`).boundingBox();
+}
+
+// A toolbar command: the ones that do not fit on the bar live in its menu.
+export async function tool(page, selector) {
+  if (!(await page.isVisible(selector))) await page.click('#btn-more');
+  await page.click(selector);
 }
 
 export async function calls(page) { return page.evaluate(() => window.__calls); }
