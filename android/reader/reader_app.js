@@ -131,7 +131,10 @@
     })).then(function (outlines) {
       app.outline = [].concat.apply([], outlines).filter(function (e) { return e.title; });
       $('btn-contents').hidden = app.outline.length === 0;
-      if (app.book && app.book.current >= 0) showPageNumber(app.book.currentPages());
+      if (app.book && app.book.current >= 0) {
+        showPageNumber(app.book.currentPages());
+        app.book.describeAll();
+      }
       if (document.body.dataset.screen === 'cover') offerContinue();
       document.body.dataset.navigation = 'read';
     });

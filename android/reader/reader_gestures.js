@@ -163,6 +163,8 @@
         }
         if (rec.drag) {
           var W = container.clientWidth;
+          // A finger that stopped before lifting is not flicking.
+          if (e.timeStamp - (rec.lastT || 0) > 100) rec.vx = 0;
           var far = Math.abs(dx) > W * TURN_FRACTION;
           var flick = Math.abs(dx) > SWIPE_MIN && Math.abs(rec.vx || 0) > FLICK_SPEED && (rec.vx < 0) === (dx < 0);
           if (far || flick || (Math.abs(dx) > SWIPE_MIN && book.dragTarget(dx) < 0)) on.swipe(dx < 0 ? 'left' : 'right', false);

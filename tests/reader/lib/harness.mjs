@@ -188,6 +188,48 @@ export async function pinch(page, cx, cy, from, to) {
   await cdp.detach();
 }
 
+// One finger dragged sideways through the browser's touch input, at a
+// finger's pace. With hold the finger stays down until release() is called.
+export async function touchDrag(page, fromX, toX, y, { hold = false, steps = 8 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x) => [{ x, y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(fromX) });
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(fromX + (toX - fromX) * i / steps) });
+    await new Promise((r) => setTimeout(r, 16));
+  }
+  const release = async () => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  };
+  if (hold) return { release };
+  await release();
+  return null;
+}
+
+// Two taps of one finger back to back.
+export async function touchDoubleTap(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  for (let i = 0; i < 2; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  await cdp.detach();
+}
+
+// Serious and critical findings of axe-core on what the page shows now, as
+// "rule: element" lines.
+export async function accessibilityProblems(page) {
+  if (!(await page.evaluate(() => !!window.axe))) {
+    await page.addScriptTag({ path: path.join(REPO_ROOT, 'node_modules', 'axe-core', 'axe.min.js') });
+  }
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
+  });
+}
+
 // Colour of one canvas pixel, at a point given as fractions of the canvas.
 export async function canvasPixel(page, position, fx, fy) {
   return page.evaluate(({ position, fx, fy }) => {
