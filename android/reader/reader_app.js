@@ -48,6 +48,7 @@
     outline: [],       // contents entries: { title, depth, position }
     pageTexts: null,   // search text by position, once read
     hits: null,        // { query, results, index } while hits are shown
+    lastResults: [],
     resumeKey: ''
   };
 
@@ -131,6 +132,7 @@
     })).then(function (outlines) {
       app.outline = [].concat.apply([], outlines).filter(function (e) { return e.title; });
       $('btn-contents').hidden = app.outline.length === 0;
+      if (V.thumbnails.built) V.thumbnails.relabel();
       if (app.book && app.book.current >= 0) {
         showPageNumber(app.book.currentPages());
         app.book.describeAll();
@@ -418,7 +420,7 @@
     var query = $('search-input').value;
     return searchTexts().then(function (texts) {
       if ($('search-input').value !== query) return;
-      var results = V.search.find(texts, query);
+      var results = app.lastResults = V.search.find(texts, query);
       V.ui.fillPanel(results.map(function (r, i) {
         var mark = document.createElement('mark');
         mark.textContent = r.hit;
@@ -616,6 +618,8 @@
     back: back,
     goToPage: function (position) { return goToPage(position); },
     currentPages: function () { return app.book ? app.book.currentPages() : []; },
-    readingPage: function () { return app.book ? app.book.readingPage() : -1; }
+    readingPage: function () { return app.book ? app.book.readingPage() : -1; },
+    // Page positions of the listed search hits, for the app's own checks.
+    searchResults: function () { return app.lastResults.map(function (r) { return r.page; }); }
   };
 })(window.Vellumet = window.Vellumet || {});

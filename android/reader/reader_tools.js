@@ -205,6 +205,14 @@
       strip.appendChild(frag);
       this.built = true;
     },
+    // Names the thumbnails again once the printed labels are known.
+    relabel: function () {
+      $('thumbs').querySelectorAll('.thumb').forEach(function (b) {
+        var label = labelOf(+b.dataset.page);
+        b.setAttribute('aria-label', V.strings.format('page', label));
+        b.querySelector('span').textContent = label;
+      });
+    },
     mark: function (positions) {
       var strip = $('thumbs');
       strip.querySelectorAll('.thumb.current').forEach(function (t) { t.classList.remove('current'); });

@@ -390,6 +390,28 @@ export function bigMagazine(count) {
   };
 }
 
+// A cover and many PDF pages of one file, like a manual made into an app,
+// for the Start benchmark.
+export function pdfManual(count) {
+  const W = 420, H = 595;
+  return {
+    publishId: '',
+    applicationName: `Manual ${count}`,
+    showThumbnail: false,
+    textDirection: 0,
+    cover: { addCover: true, needAudio: false, author: '', website: '', description: '', custom: [], blogUrl: '', contactEmail: '' },
+    strings: {},
+    pdfOptions: [{ outline: [{ title: 'Start', page: 0 }, { title: 'End', page: count - 1 }] }],
+    pdfs: [Array.from({ length: count }, (_, i) => ({
+      width: W, height: H,
+      boxes: [{ x: 40, y: 420, w: 340, h: 100, rgb: [40 + (i * 37) % 200, 90, 160] }],
+      texts: [{ x: 40, y: 540, size: 28, text: `Chapter ${i + 1}` },
+        ...Array.from({ length: 20 }, (_, l) => ({ x: 40, y: 380 - l * 16, size: 11, text: `Line ${l + 1} of page ${i + 1}: the quick brown fox jumps over the lazy dog.` }))],
+    }))],
+    pages: Array.from({ length: count }, (_, i) => ({ picture: 'pdf', pdf: 1, pdfIndex: i, thumbnail: false, search: `Chapter ${i + 1}` })),
+  };
+}
+
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [dir, preset = 'main', ...rest] = process.argv.slice(2);
   if (!dir) {

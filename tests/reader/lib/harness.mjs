@@ -23,8 +23,9 @@ export function checkSetup() {
 }
 
 // --out <folder> for screenshots, --staging <folder> for a ready staging
-// folder (an unpacked app, for instance); both also read from the
-// environment as READER_OUT and READER_STAGING.
+// folder (an unpacked app, for instance), --url <address> for a reader
+// served elsewhere (the desktop preview); also read from the environment as
+// READER_OUT, READER_STAGING and READER_URL.
 export function commandLine() {
   const args = process.argv.slice(2);
   const value = (name) => {
@@ -34,7 +35,8 @@ export function commandLine() {
   const out = path.resolve(value('--out') || process.env.READER_OUT || freshFolder('reader-screens-'));
   fs.mkdirSync(out, { recursive: true });
   const staging = value('--staging') || process.env.READER_STAGING;
-  return { out, staging: staging ? path.resolve(staging) : null };
+  const url = value('--url') || process.env.READER_URL;
+  return { out, staging: staging ? path.resolve(staging) : null, url: url ? new URL(url).origin : null };
 }
 
 export class Site {
@@ -45,7 +47,13 @@ export class Site {
     site.origin = site.server.origin;
     return site;
   }
-  stop() { return this.server.close(); }
+  // A reader someone else serves: nothing to start or stop.
+  static remote(origin) {
+    const site = new Site();
+    site.origin = origin;
+    return site;
+  }
+  stop() { return this.server?.close(); }
   readAsset(name) { return fs.readFileSync(path.join(this.folder, 'assets', name), 'utf8'); }
 }
 
