@@ -211,6 +211,7 @@
     } else {
       player.pause();
     }
+    showAudioState();
   }
 
   function onShow(pages, opts) {
