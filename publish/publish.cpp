@@ -117,12 +117,8 @@ void TPublish::SignPackage(const QString &storeFile, const QString &storePasswor
                        UserSettings().androidSdk, destPath);
 }
 
-void TPublish::PublishBook(const QString &storeFile, const QString &storePassword,
-                           const QString &keyName, const QString &keyPassword,
-                           const QString &destPath, const QString &packagePrefix, int bookType,
-                           const QString &publishId)
+void TPublish::StageBook(int bookType, const QString &publishId)
 {
-    Q_UNUSED(packagePrefix);
     fStagingFolder.clear();
 
     Report(ps_SelectTemplate);
@@ -156,6 +152,15 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
 
     Report(ps_WriteCoverConfig);
     WriteCoverConfig(*FcoverConfig, assets + QStringLiteral("cover.xml"));
+}
+
+void TPublish::PublishBook(const QString &storeFile, const QString &storePassword,
+                           const QString &keyName, const QString &keyPassword,
+                           const QString &destPath, const QString &packagePrefix, int bookType,
+                           const QString &publishId)
+{
+    Q_UNUSED(packagePrefix);
+    StageBook(bookType, publishId);
 
     Report(ps_ZipStagingFolder);
     const QString archive = ZipStagingFolder(fStagingFolder, destPath);

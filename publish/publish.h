@@ -56,6 +56,11 @@ public:
                      const QString &keyPassword, const QString &destPath,
                      const QString &packagePrefix, int bookType, const QString &publishId);
 
+    // The build up to the filled staging folder, which it leaves in place:
+    // nothing is packed or signed and no key is needed. The desktop preview
+    // serves that folder. Throws TError saying what failed.
+    void StageBook(int bookType, const QString &publishId);
+
     void setOnProgress(TPublishProgress handler) { fOnProgress = std::move(handler); }
     // Where the app templates lie; empty (the default) means the program
     // folder's "Resources/". Tools and tests build from other template sets.
