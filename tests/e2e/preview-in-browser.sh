@@ -29,7 +29,7 @@ for _ in $(seq 600); do
 done
 address=$(head -n1 "$work/address")
 [[ "$address" == http://127.0.0.1:*/res/raw/reader.html ]] || { echo "unexpected address: $address" >&2; exit 1; }
-staging=$(find "$TMPDIR/korvane/Vellumet" -mindepth 1 -maxdepth 1 -type d)
+staging=$(find "$TMPDIR/korvane/Vellumet" -mindepth 1 -maxdepth 1 -type d -name "Tessaro*")
 [[ -f "$staging/assets/images.xml" ]] || { echo "no staging folder below $TMPDIR" >&2; exit 1; }
 [[ ! -e "$staging"/*.apk ]]
 
