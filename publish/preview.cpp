@@ -75,6 +75,19 @@ QByteArray PreviewMimeType(const QString &fileName)
     return "application/octet-stream";
 }
 
+quint16 ServeFolder(QHttpServer &server, const QString &folder, quint16 port)
+{
+    const QString root = QDir(folder).absolutePath();
+    server.route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] {
+        QHttpServerResponse response(QHttpServerResponder::StatusCode::Found);
+        response.setHeader("Location", kReaderPath);
+        return response;
+    });
+    server.route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
+                 [root](const QUrl &path) { return Answer(root, path.path()); });
+    return server.listen(QHostAddress(QHostAddress::LocalHost), port);
+}
+
 TPreview::TPreview() = default;
 
 TPreview::~TPreview()
@@ -99,15 +112,7 @@ QUrl TPreview::Start(TImageInfoPool &pages, TCoverConfig &cover, quint16 port)
     fStagingFolder = publish.stagingFolder();
 
     auto server = std::make_unique<QHttpServer>();
-    const QString root = QDir(fStagingFolder).absolutePath();
-    server->route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] {
-        QHttpServerResponse response(QHttpServerResponder::StatusCode::Found);
-        response.setHeader("Location", kReaderPath);
-        return response;
-    });
-    server->route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
-                  [root](const QUrl &path) { return Answer(root, path.path()); });
-    const quint16 bound = server->listen(QHostAddress(QHostAddress::LocalHost), port);
+    const quint16 bound = ServeFolder(*server, fStagingFolder, port);
     if (bound == 0) {
         DeleteFolder(fStagingFolder);
         fStagingFolder.clear();

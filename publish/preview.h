@@ -47,3 +47,9 @@ private:
 
 // The MIME type the reader's files are answered with, by file name.
 QByteArray PreviewMimeType(const QString &fileName);
+
+// Serves the folder's files to GET requests on 127.0.0.1 at the port (0: any
+// free one): a path names the file below the folder, "/" leads to the
+// reader, anything else (missing, a folder, a way out of it) answers 404.
+// Returns the port it listens on, 0 when it cannot listen.
+quint16 ServeFolder(QHttpServer &server, const QString &folder, quint16 port);
