@@ -72,13 +72,14 @@ bool ParsePreviewRequest(const QStringList &arguments, TPreviewRequest &request,
     return true;
 }
 
-// Ctrl+C and a polite kill end the event loop, so the staging folder is
-// removed on the way out. The handler only writes to a pipe, the one thing
-// a signal handler may safely do.
+// Ctrl+C and a polite kill stop the staging at its next step, or end the
+// serving, and the staging folder is removed on the way out. The handler
+// only marks the stop and writes to a pipe, which a signal handler may do.
 int gSignalPipe[2] = {-1, -1};
 
-void OnStopSignal(int)
+extern "C" void OnStopSignal(int)
 {
+    RequestStop();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
 }
@@ -120,6 +121,7 @@ int RunPreviewCommand(const QStringList &arguments)
     if (finished >= 0)
         return finished;
     LoadProgramMessageTable();
+    QuitOnStopSignals(QCoreApplication::instance());
     TPreview preview;
     const int exitCode = RunReportingErrors([&] {
         TUser &user = UserSettings();
@@ -139,8 +141,7 @@ int RunPreviewCommand(const QStringList &arguments)
                                    "open the address above yourself."
                                 << Qt::endl;
     });
-    if (exitCode == ce_Success) {
-        QuitOnStopSignals(QCoreApplication::instance());
+    if (exitCode == ce_Success && !StopRequested()) {
         QCoreApplication::exec();
         preview.Stop();
     }

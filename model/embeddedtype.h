@@ -14,13 +14,15 @@ enum TEmbeddedType : quint8
     et_Gif = 5
 };
 
-enum TEmbeddedLinkType
+// A project file may hold any number here; the fixed type keeps every such
+// value a valid one, which only the codes below are given a meaning.
+enum TEmbeddedLinkType : int
 {
     elk_page = 0,
     elk_web = 1
 };
 
-enum TEmbeddedResourceType
+enum TEmbeddedResourceType : int
 {
     ert_FromFile = 0,
     ert_FromWeb = 1

@@ -86,6 +86,11 @@ QString TUser::LoadConfigs()
     std::unique_ptr<TXmlHelper> xml;
     try {
         xml = std::make_unique<TXmlHelper>(fUserConfigFilePath_xml, xhm_read_file);
+        // Another program's XML file in this place holds no settings, and the
+        // next save would destroy it.
+        if (xml->RootNode().tagName() != kRootName)
+            throw TError(QStringLiteral("%1: its root element is \"%2\", not \"%3\"")
+                             .arg(fUserConfigFilePath_xml, xml->RootNode().tagName(), kRootName));
     } catch (const TError &error) {
         const QString aside = MoveAside(fUserConfigFilePath_xml);
         QString text = QStringLiteral("The settings file could not be read:\n%1\n\n"

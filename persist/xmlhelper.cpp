@@ -1,5 +1,6 @@
 #include "persist/xmlhelper.h"
 
+#include "persist/xmltext.h"
 #include "toolchain/apperror.h"
 
 #include <QFile>
@@ -36,13 +37,75 @@ struct TNodeIdentity : QDomNode
     }
 };
 
-// The elements of the document in the order a reader meets their start tags.
-void collectElements(const QDomNode &node, QList<QDomElement> &elements)
+// The elements below root in the order a reader meets their start tags,
+// walked without recursion so that no document depth can exhaust the stack.
+QList<QDomElement> elementsInDocumentOrder(const QDomNode &root)
 {
-    for (QDomElement child = node.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        elements.append(child);
-        collectElements(child, elements);
+    QList<QDomElement> elements;
+    QDomElement element = root.firstChildElement();
+    while (!element.isNull()) {
+        elements.append(element);
+        QDomElement next = element.firstChildElement();
+        for (QDomNode up = element; next.isNull() && !up.isNull() && up != root;
+             up = up.parentNode())
+            next = up.nextSiblingElement();
+        element = next;
+    }
+    return elements;
+}
+
+// The attribute names of every element in document order, read from the
+// file itself because the document model keeps attributes unordered. Throws
+// when the elements nest deeper than the helper accepts: the document model
+// frees and the writer walks a tree recursively.
+QList<QStringList> readAttributeOrders(const QString &filePath, const QByteArray &content)
+{
+    QList<QStringList> orders;
+    QXmlStreamReader reader(content);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (++depth > TXmlHelper::kMaxDepth)
+                throw TError(QStringLiteral("%1: its elements are nested more than %2 levels deep")
+                                 .arg(filePath)
+                                 .arg(TXmlHelper::kMaxDepth));
+            QStringList &order = orders.emplace_back();
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                order.append(attribute.qualifiedName().toString());
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return orders;
+}
+
+// Writes element content that reads back as it was. Characters XML 1.0
+// cannot hold are dropped. A carriage return stands for itself only as a
+// character reference, which a CDATA section cannot hold, so content with
+// one is written as escaped text instead; content of white space alone
+// stays a CDATA section, because readers drop such text (its carriage
+// returns then read as line feeds).
+void writeContent(QXmlStreamWriter &writer, const QString &data, bool asCData)
+{
+    const QString text = XmlSafeText(data);
+    if (!text.contains(QLatin1Char('\r')) || text.trimmed().isEmpty()) {
+        if (asCData)
+            writer.writeCDATA(text);
+        else
+            writer.writeCharacters(text);
+        return;
+    }
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        writer.writeCharacters(pieces.at(i));
     }
 }
 
@@ -68,6 +131,7 @@ TXmlHelper::TXmlHelper(const QString &filePath, TXmlOpenMode mode)
     if (!file.open(QIODevice::ReadOnly))
         throw TError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
     const QByteArray content = file.readAll();
+    const QList<QStringList> attributeOrders = readAttributeOrders(filePath, content);
     QString errorText;
     int errorLine = 0;
     int errorColumn = 0;
@@ -80,22 +144,9 @@ TXmlHelper::TXmlHelper(const QString &filePath, TXmlOpenMode mode)
     fXmlRoot = fXmlDoc.documentElement();
     if (fXmlRoot.isNull())
         throw TError(QStringLiteral("%1: the file holds no XML document").arg(filePath));
-    readAttributeOrder(content);
-}
-
-void TXmlHelper::readAttributeOrder(const QByteArray &content)
-{
-    QList<QDomElement> elements;
-    collectElements(fXmlDoc, elements);
-    QXmlStreamReader reader(content);
-    int next = 0;
-    while (!reader.atEnd() && next < elements.size()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        QStringList &order = fAttributeOrder[TNodeIdentity::of(elements.at(next++))];
-        for (const QXmlStreamAttribute &attribute : reader.attributes())
-            order.append(attribute.qualifiedName().toString());
-    }
+    const QList<QDomElement> elements = elementsInDocumentOrder(fXmlDoc);
+    for (qsizetype i = 0; i < elements.size() && i < attributeOrders.size(); ++i)
+        fAttributeOrder.insert(TNodeIdentity::of(elements.at(i)), attributeOrders.at(i));
 }
 
 void TXmlHelper::noteAttribute(const QDomElement &node, const QString &attrKey)
@@ -124,7 +175,7 @@ static void writeNode(QXmlStreamWriter &writer, const QDomNode &node,
         names += others;
         for (const QString &name : std::as_const(names)) {
             if (element.hasAttribute(name))
-                writer.writeAttribute(name, element.attribute(name));
+                writer.writeAttribute(name, XmlSafeText(element.attribute(name)));
         }
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
             writeNode(writer, child, attributeOrder);
@@ -132,13 +183,13 @@ static void writeNode(QXmlStreamWriter &writer, const QDomNode &node,
         break;
     }
     case QDomNode::CDATASectionNode:
-        writer.writeCDATA(node.toCDATASection().data());
+        writeContent(writer, node.toCDATASection().data(), true);
         break;
     case QDomNode::TextNode:
-        writer.writeCharacters(node.toText().data());
+        writeContent(writer, node.toText().data(), false);
         break;
     case QDomNode::CommentNode:
-        writer.writeComment(node.toComment().data());
+        writer.writeComment(XmlSafeText(node.toComment().data()));
         break;
     default:
         break;

@@ -15,11 +15,17 @@ enum TXmlOpenMode
 // One read or one write of one XML file. Element values are CDATA sections;
 // numbers and flags are written as text. A write-mode helper saves its
 // document when it is destroyed, unless it was abandoned after an error.
+// Every written file reads back with the same texts: characters XML 1.0
+// cannot hold are left out, carriage returns are kept.
 class TXmlHelper
 {
 public:
-    // Read mode parses the file at once and throws TError when it is missing
-    // or malformed. Write mode starts an empty document.
+    // Read mode refuses documents whose elements nest deeper than this; the
+    // program's own files nest fewer than ten levels.
+    static constexpr int kMaxDepth = 256;
+
+    // Read mode parses the file at once and throws TError when it is missing,
+    // malformed or nested too deep. Write mode starts an empty document.
     TXmlHelper(const QString &filePath, TXmlOpenMode mode);
     // Write mode: saves to the file given at creation. Errors cannot leave a
     // destructor, so callers that must hear of a failed write call Save().
@@ -67,7 +73,6 @@ private:
     // The document model keeps attributes unordered; files keep them in the
     // order they were added or read, so the order is tracked here per element.
     void noteAttribute(const QDomElement &node, const QString &attrKey);
-    void readAttributeOrder(const QByteArray &content);
     QByteArray serialize() const;
 
     QDomDocument fXmlDoc;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolchain/javatools.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +57,7 @@ public:
     void setKeyName(const QString &value) { FKeyName = value; }
 
 private:
-    QString ListKeys(const QString &name, const QString &password) const;
+    TJavaToolRun ListKeys(const QString &name, const QString &password) const;
 
     QString fKeyRootPath;
     QString fToolPath;
@@ -70,3 +72,10 @@ private:
     QString FCountryCode;
     QString FKeyName;
 };
+
+// Checks before a build that the store opens with its password and holds the
+// key alias, which opens with its own. Throws TError saying in one sentence
+// what is wrong: no such file, not a key store, wrong store password, no
+// such key, wrong key password.
+void CheckSigningKey(const QString &storeFile, const QString &storePassword, const QString &alias,
+                     const QString &keyPassword);

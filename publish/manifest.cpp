@@ -57,10 +57,9 @@ QString PatchVersionCode(const QString &templateFolder, qint64 versionCodePositi
         return QString();
     qToLittleEndian<qint32>(versionCode, bytes.data() + versionCodePosition);
 
-    const QString folder = IncludeBackslash(
-        GetTempFolder() + QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet")));
-    if (!QDir().mkpath(folder))
-        return QString();
+    // Private to this process, so a second build at the same time cannot
+    // replace it before the manifest tool has read it.
+    const QString folder = GetPrivateTempFolder();
     QSaveFile target(folder + kManifestFile);
     if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
         !target.commit())
@@ -84,7 +83,7 @@ void RewriteManifest(const TManifestLayout &layout, const TManifestIdentity &ide
             FormatMessageOr(kPatchFailedEntry, {},
                             QStringLiteral("The app template's manifest could not be copied.")));
     }
-    const QString output =
+    const TJavaToolRun run =
         RunJavaTool(QStringLiteral("Manifest.jar"),
                     {ToolFolder(patched), ToolFolder(stagingFolder),
                      ManifestPackageName(identity.packagePrefix, identity.packageName),
@@ -93,8 +92,8 @@ void RewriteManifest(const TManifestLayout &layout, const TManifestIdentity &ide
                      QString::number(layout.showIndex), identity.versionName,
                      QString::number(layout.versionNameIndex)},
                     GetToolsFolder());
-    if (ToolOutputReportsException(output))
-        throw TError(output);
+    if (run.Failed())
+        throw TError(ToolFailureText(run, QStringLiteral("Manifest.jar")));
 }
 
 void RewriteManifest(const TAppResource &resource, const QString &templateFolder,

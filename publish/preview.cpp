@@ -98,24 +98,24 @@ TPreview::~TPreview()
 QUrl TPreview::Start(TImageInfoPool &pages, TCoverConfig &cover, quint16 port)
 {
     Stop();
-    TPublish publish(&pages, &cover);
+    auto publish = std::make_unique<TPublish>(&pages, &cover);
     if (!fResourceRoot.isEmpty())
-        publish.setResourceRoot(fResourceRoot);
+        publish->setResourceRoot(fResourceRoot);
     try {
-        publish.StageBook(0, QString());
+        publish->StageBook(0, QString());
     } catch (const TError &) {
         // Half a staging folder is of no use to a preview.
-        if (!publish.stagingFolder().isEmpty())
-            DeleteFolder(publish.stagingFolder());
+        if (!publish->stagingFolder().isEmpty())
+            DeleteFolder(publish->stagingFolder());
         throw;
     }
-    fStagingFolder = publish.stagingFolder();
+    fStagingFolder = publish->stagingFolder();
+    fPublish = std::move(publish);
 
     auto server = std::make_unique<QHttpServer>();
     const quint16 bound = ServeFolder(*server, fStagingFolder, port);
     if (bound == 0) {
-        DeleteFolder(fStagingFolder);
-        fStagingFolder.clear();
+        Stop();
         throw TError(QStringLiteral("The preview cannot listen on 127.0.0.1, port %1.").arg(port));
     }
     fServer = std::move(server);
@@ -131,4 +131,5 @@ void TPreview::Stop()
     if (!fStagingFolder.isEmpty() && QFileInfo::exists(fStagingFolder))
         DeleteFolder(fStagingFolder);
     fStagingFolder.clear();
+    fPublish.reset();
 }

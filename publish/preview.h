@@ -6,6 +6,7 @@
 
 class QHttpServer;
 class TImageInfoPool;
+class TPublish;
 struct TCoverConfig;
 
 // The magazine's reader in the desktop's browser: the build runs up to the
@@ -39,6 +40,9 @@ public:
     void setResourceRoot(const QString &root) { fResourceRoot = root; }
 
 private:
+    // Kept while serving: it holds the staging folder's lock, so that builds
+    // running meanwhile leave the folder alone. It no longer reads the pages.
+    std::unique_ptr<TPublish> fPublish;
     std::unique_ptr<QHttpServer> fServer;
     QString fStagingFolder;
     QString fResourceRoot;

@@ -118,7 +118,7 @@ QString FindJavaInRuntimeFolder(const QString &folder)
 QString FindJava(const QString &toolsFolder, const QStringList &searchFolders)
 {
     try {
-        const QString output = RunJavaTool(QStringLiteral("FindJava.jar"), {}, toolsFolder);
+        const QString output = RunJavaTool(QStringLiteral("FindJava.jar"), {}, toolsFolder).output;
         if (output.contains(QLatin1String("UnsupportedClassVersionError")))
             return QString::fromLatin1(kNeedJre6Up);
         return QString();

@@ -31,6 +31,7 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 
 void MakePicture(const QString &path)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(8, 10, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(path));
@@ -251,6 +252,63 @@ private slots:
         QCOMPARE(pdfPage->resourceIndex(), 4);
     }
 
+    // Texts a user types or a PDF yields survive a save and load, line
+    // breaks included; what XML cannot hold is left out, so the file loads.
+    void textsSurviveSaveAndLoad_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("CR LF") << "first\r\nsecond\r\n"
+                               << "first\r\nsecond\r\n";
+        QTest::newRow("form feed") << "end of page\fnext page"
+                                   << "end of pagenext page";
+        QTest::newRow("control characters")
+            << QString("a") + QChar(0) + "b" + QChar(0x1b) + QChar(0xFFFF) + "c"
+            << "abc";
+    }
+
+    void textsSurviveSaveAndLoad()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, loaded);
+        const QString folder = path("texts/");
+        QDir().mkpath(folder);
+        MakePicture(folder + "p.png");
+        TUser user;
+        user.ApplicationName = typed;
+        user.author = typed;
+        TCustomContent custom;
+        custom.Add({typed, typed});
+        TImageInfoPool pool;
+        auto *page = new TImageInfo;
+        page->setResourceImage(folder + "p.png");
+        page->setSearchText(typed);
+        auto text = std::make_unique<TTextEmbeddedInfo>();
+        text->setText(typed);
+        page->embeddedInfos().Add(std::move(text), et_Text);
+        auto link = std::make_unique<TLinkEmbeddedInfo>();
+        link->setLinkDest(typed);
+        page->embeddedInfos().Add(std::move(link), et_Link);
+        pool.put(page);
+        QVERIFY(SaveProjectFile(folder + "t.xml", user, custom, pool.list()));
+
+        TUser readUser;
+        TCustomContent readCustom;
+        TImageInfoPool readPool;
+        LoadProjectFile(folder + "t.xml", readUser, readCustom, readPool);
+        QCOMPARE(readUser.ApplicationName, loaded);
+        QCOMPARE(readUser.author, loaded);
+        QCOMPARE(readCustom.customList().at(0).key, loaded);
+        QCOMPARE(readCustom.customList().at(0).value, loaded);
+        QCOMPARE(readPool.list().size(), 1);
+        const TImageInfo *readPage = readPool.list().first();
+        QCOMPARE(readPage->searchText(), loaded);
+        const TEmbeddedInfos &infos = readPage->embeddedInfos();
+        QCOMPARE(static_cast<const TTextEmbeddedInfo *>(infos.getEmbeddedInfo(0))->text(), loaded);
+        QCOMPARE(static_cast<const TLinkEmbeddedInfo *>(infos.getEmbeddedInfo(1))->linkDest(),
+                 loaded);
+    }
+
     void writtenFormat()
     {
         const QString folder = path("format/");
@@ -349,6 +407,11 @@ private slots:
             << QByteArray("textDirection") << QByteArray("") << true << 0;
         QTest::newRow("direction, letters")
             << QByteArray("textDirection") << QByteArray("rtl") << false << 0;
+        // Too large to hold: never silently the default.
+        QTest::newRow("version code beyond the range")
+            << QByteArray("VersionCode") << QByteArray("2147483648") << false << 0;
+        QTest::newRow("version code far beyond the range")
+            << QByteArray("VersionCode") << QByteArray("99999999999999999999") << false << 0;
     }
 
     void integers()
@@ -418,6 +481,8 @@ private slots:
             << ProjectText("", "",
                            QByteArray(page).replace(
                                "%1", "embeddedType=\"0\" linkType=\"1\" transparency=\"half\""));
+        QTest::newRow("nested 70,000 levels") << ProjectText(
+            "", "", QByteArray("<image>").repeated(70000) + QByteArray("</image>").repeated(70000));
     }
 
     void loadStops()
@@ -510,13 +575,18 @@ private slots:
             "<image imageType=\"0\" imageIndex=\"0\"><![CDATA[" + path("page.png").toUtf8() +
             "]]></image>";
         WriteAll(path("hand.xml"), ProjectText("", "", images));
-        LoadProjectFile(path("hand.xml"), user, custom, pool, [&](int position, int count) {
-            QCOMPARE(position, ++calls);
-            QCOMPARE(count, 3);
-        });
+        const TProjectLoadResult result =
+            LoadProjectFile(path("hand.xml"), user, custom, pool, [&](int position, int count) {
+                QCOMPARE(position, ++calls);
+                QCOMPARE(count, 3);
+            });
         QCOMPARE(calls, 3);
         QCOMPARE(pool.list().size(), 2);
         QCOMPARE(pool.list().at(1)->resourceImage(), path("page.png"));
+        // The caller learns which page went and what was looked for.
+        QCOMPARE(result.missingPages.size(), 1);
+        QCOMPARE(result.missingPages.first().position, 2);
+        QCOMPARE(result.missingPages.first().picture, path("gone.png"));
     }
 
     void movedProjectFindsItsFiles()
@@ -584,6 +654,12 @@ private slots:
         QTest::newRow("missing") << "/old/place/page.png" << path("page.png");
         QTest::newRow("written on another system") << "C:\\Old\\Mags\\page.png" << path("page.png");
         QTest::newRow("bare name") << "page.png" << path("page.png");
+        // Relative paths belong to the project's folder, wherever the
+        // program was started.
+        QTest::newRow("relative, below the project folder")
+            << "pages/page.png" << path("pages/page.png");
+        QTest::newRow("relative, only below the current folder")
+            << "elsewhere-only/page.png" << path("page.png");
     }
 
     void resolve()
@@ -591,7 +667,14 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, resolved);
         MakePicture(path("page.png"));
-        QCOMPARE(ResolveProjectPath(stored, fFolder), resolved);
+        MakePicture(path("pages/page.png"));
+        MakePicture(path("current/pages/page.png"));
+        MakePicture(path("current/elsewhere-only/page.png"));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(path("current")));
+        const QString result = ResolveProjectPath(stored, fFolder);
+        QDir::setCurrent(current);
+        QCOMPARE(result, resolved);
     }
 
     void failedWriteThrows()

@@ -161,21 +161,54 @@ private slots:
     }
 
     // A broken settings file must not stop the program, nor be lost.
+    void unreadableFileStartsOnDefaultsAndIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("cut short") << QByteArray("<Configs><author>Ann</author>");
+        QTest::newRow("another root")
+            << QByteArray("<?xml version=\"1.0\"?><project><author>Ann</author></project>");
+        QTest::newRow("nested 70,000 levels")
+            << "<Configs><author>Ann</author>" + QByteArray("<a>").repeated(70000) +
+                   QByteArray("</a>").repeated(70000) + "</Configs>";
+    }
+
     void unreadableFileStartsOnDefaultsAndIsKept()
     {
+        QFETCH(QByteArray, content);
         const QString base = newBase();
-        writeFile(base + ".xml", "<Configs><author>Ann</author>");
+        writeFile(base + ".xml", content);
         const QString problem = LoadUserSettings(base);
         QVERIFY(!problem.isEmpty());
         QCOMPARE(UserSettings().author, QString());
         QCOMPARE(UserSettings().VersionCode, 1);
         QVERIFY(!QFile::exists(base + ".xml"));
-        QVERIFY(QFile::exists(base + ".xml.unreadable"));
+        QFile kept(base + ".xml.unreadable");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
         QVERIFY(problem.contains(base + ".xml.unreadable"));
 
         writeFile(base + ".xml", settingsFile("<author>Bea</author>"));
         QCOMPARE(LoadUserSettings(base), QString());
         QCOMPARE(UserSettings().author, QString("Bea"));
+    }
+
+    // Whatever text a setting holds, the saved file loads again.
+    void savedTextsLoadAgain()
+    {
+        const QString base = newBase();
+        QDir().mkpath(QFileInfo(base).path());
+        TUser settings(base);
+        settings.ApplicationName = "Sea\r\nSky";
+        settings.description = "PDF text\fnext page";
+        settings.author = QString("Ann") + QChar(0) + QChar(0x1b) + " Author";
+        settings.VersionCode = 7;
+        settings.SaveConfigs();
+        TUser loaded(base);
+        QCOMPARE(loaded.LoadConfigs(), QString());
+        QCOMPARE(loaded.ApplicationName, QString("Sea\r\nSky"));
+        QCOMPARE(loaded.description, QString("PDF textnext page"));
+        QCOMPARE(loaded.author, QString("Ann Author"));
+        QCOMPARE(loaded.VersionCode, 7);
     }
 
     void unwritableFileThrows()

@@ -224,6 +224,91 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TError, TXmlHelper(file, xhm_read_file));
     }
 
+    // Elements nested without end must be refused with a message, not
+    // exhaust the stack of whoever reads the file.
+    void deepNestingIsRefused_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the limit") << TXmlHelper::kMaxDepth << true;
+        QTest::newRow("one beyond") << TXmlHelper::kMaxDepth + 1 << false;
+        QTest::newRow("70,000 levels") << 70000 << false;
+    }
+
+    void deepNestingIsRefused()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        const QString file = path("deep.xml");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<?xml version=\"1.0\"?>" + QByteArray("<a x=\"1\">").repeated(depth) + "v" +
+                QByteArray("</a>").repeated(depth));
+        f.close();
+        try {
+            TXmlHelper read(file, xhm_read_file);
+            QVERIFY(accepted);
+            QCOMPARE(read.getAttribute(read.RootNode(), "x", ""), QString("1"));
+            read.SaveToFile(path("deep-copy.xml"));
+            TXmlHelper copy(path("deep-copy.xml"), xhm_read_file);
+        } catch (const TError &error) {
+            QVERIFY2(!accepted, qPrintable(error.message()));
+            QVERIFY(error.message().contains(file));
+            QVERIFY(error.message().contains(QString::number(TXmlHelper::kMaxDepth)));
+        }
+    }
+
+    // Whatever text a caller hands over, the written file reads back, with
+    // its carriage returns; characters XML cannot hold are left out.
+    void writtenTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("CR LF") << "one\r\ntwo"
+                               << "one\r\ntwo";
+        QTest::newRow("CR alone, at both ends") << "\rmid\r"
+                                                << "\rmid\r";
+        QTest::newRow("blank lines") << "a\r\n\r\nb\n"
+                                     << "a\r\n\r\nb\n";
+        QTest::newRow("CR LF and CDATA terminator") << " ]]>\r\n "
+                                                    << " ]]>\r\n ";
+        QTest::newRow("form feed") << "page\fnext"
+                                   << "pagenext";
+        QTest::newRow("NUL, escape, vertical tab")
+            << QString("a") + QChar(0) + "b" + QChar(0x1b) + "c" + QChar(0xb) + "d"
+            << "abcd";
+        QTest::newRow("non-characters and lone surrogate")
+            << QString("x") + QChar(0xFFFE) + "y" + QChar(0xFFFF) + "z" + QChar(0xD800) + "w"
+            << "xyzw";
+        const QString tabAndPair = QString("\t") + QChar(0xD83D) + QChar(0xDE00);
+        QTest::newRow("tab and surrogate pair kept") << tabAndPair << tabAndPair;
+    }
+
+    void writtenTextReadsBack()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, readBack);
+        const QString file = path("text.xml");
+        {
+            TXmlHelper xml(file, xhm_write_file);
+            QDomElement root = xml.CreateRoot("r");
+            xml.AddValue(xml.AddEmptyNodeToRoot("added"), value);
+            xml.ChangeValue(xml.AddNodeWithValueToRoot("changed", "old"), value);
+            xml.AddAttribute(root, "attribute", value);
+            xml.Save();
+        }
+        TXmlHelper read(file, xhm_read_file);
+        const QDomElement root = read.RootNode();
+        QCOMPARE(read.getValueOfChild(root, "added"), readBack);
+        QCOMPARE(read.getValueOfChild(root, "changed"), readBack);
+        QCOMPARE(read.getAttribute(root, "attribute", "absent"), readBack);
+
+        // A read file written back keeps them too.
+        read.SaveToFile(path("text-again.xml"));
+        TXmlHelper again(path("text-again.xml"), xhm_read_file);
+        QCOMPARE(again.getValueOfChild(again.RootNode(), "added"), readBack);
+    }
+
     // A document given up half-way must not replace the good file.
     void abandonedWriteKeepsPreviousFile()
     {

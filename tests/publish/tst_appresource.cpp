@@ -2,6 +2,7 @@
 #include "publish/rc4.h"
 #include "publish/templatekey.h"
 #include "publish/tessaroresource.h"
+#include "support/requiredtool.h"
 #include "support_binaryxml.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
@@ -452,7 +453,7 @@ private slots:
         const QString aapt = QStandardPaths::findExecutable("aapt");
         const QString zip = QStandardPaths::findExecutable("zip");
         if (aapt.isEmpty() || zip.isEmpty())
-            QSKIP("aapt and zip are needed");
+            SKIP_OR_FAIL_IN_CI("aapt and zip are needed");
 
         QTemporaryDir staging;
         const QString dest = staging.path() + QDir::separator();

@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "persist/messagetable.h"
@@ -64,17 +65,14 @@ private:
         return Run("aapt", {"dump", "badging", apk});
     }
 
-    static QString PatchedCopy()
-    {
-        return GetTempFolder() + "korvane/Vellumet/AndroidManifest.xml";
-    }
+    static QString PatchedCopy() { return GetPrivateTempFolder() + "AndroidManifest.xml"; }
 
 private slots:
     void initTestCase()
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fTemplate = MakeCompiledTemplate(fTemp.filePath("fixture"));
@@ -106,8 +104,7 @@ private slots:
         const qint64 position = fTemplate.layout.versionCodePosition;
 
         const QString folder = PatchVersionCode(fTemplate.folder, position, versionCode);
-        QCOMPARE(folder,
-                 GetTempFolder() + "korvane" + QDir::separator() + "Vellumet" + QDir::separator());
+        QCOMPARE(folder, GetPrivateTempFolder());
         const QByteArray patched = ReadFile(folder + "AndroidManifest.xml");
         QCOMPARE(patched.mid(position, 4), bytes);
         QCOMPARE(patched.left(position), original.left(position));

@@ -164,7 +164,8 @@ void TestPageParamParser::searchRequestsCarryTextAsCData()
     QDomDocument doc;
     QVERIFY(doc.setContent(&in));
     const QDomElement first = doc.documentElement().firstChildElement(QStringLiteral("page"));
-    QCOMPARE(first.text(), QStringLiteral("line one\nline <two> ]]> end"));
+    // Line ends arrive as they were written.
+    QCOMPARE(first.text(), QStringLiteral("line one\r\nline <two> ]]> end"));
     QCOMPARE(first.nextSiblingElement().text(), QStringLiteral("bellgone"));
 }
 

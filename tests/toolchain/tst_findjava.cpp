@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "toolchain/findjava.h"
@@ -50,7 +51,7 @@ private slots:
     void runtimeOnSearchPathRunsProbe()
     {
         if (QStandardPaths::findExecutable("java").isEmpty())
-            QSKIP("no java on the search path");
+            SKIP_OR_FAIL_IN_CI("no java on the search path");
         QCOMPARE(FindJava(GetToolsFolder(), {}), QString());
         QCOMPARE(JavaJarCommand().first(), QStringLiteral("java"));
         const TJavaCheck check = CheckJavaRuntime(GetToolsFolder(), {});
@@ -63,7 +64,7 @@ private slots:
     void runtimeTooOldForProbe()
     {
         if (QStandardPaths::findExecutable("java").isEmpty())
-            QSKIP("no java on the search path");
+            SKIP_OR_FAIL_IN_CI("no java on the search path");
         const QString tools = NewFolder();
         const QString jar = QDir(tools).filePath(QStringLiteral("FindJava.jar"));
         QVERIFY(QFile::copy(GetToolsFolder() + QStringLiteral("FindJava.jar"), jar));

@@ -1,5 +1,6 @@
 // Copying and deleting folder trees where it matters: links, hidden files,
 // names that clash, and what a failure leaves behind.
+#include "support/unprivileged.h"
 #include "toolchain/fileutils.h"
 
 #include <QDir>
@@ -105,9 +106,10 @@ private slots:
         writeFile(from + "/a.txt", "x");
         writeFile(from + "/b.txt", "x");
         QFile::setPermissions(from + "/b.txt", QFileDevice::Permissions());
+        const TAsUnprivilegedUser user(dir.path());
+        QVERIFY2(user.error().isEmpty(), qPrintable(user.error()));
         QFile probe(from + "/b.txt");
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("this user reads files without read permission");
+        QVERIFY(!probe.open(QIODevice::ReadOnly));
         QVERIFY(!CopyFolder(from, dir.filePath("to")));
     }
 

@@ -79,6 +79,11 @@ private slots:
         QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfhi") << "hi";
         QTest::newRow("no bom") << QByteArray("plain") << "plain";
         QTest::newRow("nothing") << QByteArray() << "";
+        // One bad byte must not hide the rest, such as a failure marker.
+        QTest::newRow("invalid byte") << QByteArray("Exception: \xff failed")
+                                      << QString("Exception: ") + QChar(0xFFFD) + " failed";
+        QTest::newRow("invalid byte after a mark")
+            << QByteArray("\xef\xbb\xbfok \xc3") << QString("ok ") + QChar(0xFFFD);
     }
 
     void decodesByteOrderMarks()
@@ -125,6 +130,40 @@ private slots:
         clock.start();
         QCOMPARE(RunAndWait("/bin/sleep", {"30"}, &cancel), -1);
         QVERIFY(clock.elapsed() < 10000);
+    }
+
+    // The process-wide stop request (an interrupt) ends whatever program is
+    // waited for, with no cancel flag of its own, on any thread.
+    void stopRequestStopsProgram_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("application thread") << false;
+        QTest::newRow("worker thread") << true;
+    }
+
+    void stopRequestStopsProgram()
+    {
+        QFETCH(bool, onWorker);
+        int code = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(200, [] { RequestStop(); });
+        if (onWorker) {
+            QThread *worker =
+                QThread::create([&] { RunAndCapture("/bin/sleep", {"30"}, {}, code); });
+            worker->start();
+            while (!worker->wait(10))
+                QCoreApplication::processEvents();
+            delete worker;
+        } else {
+            RunAndCapture("/bin/sleep", {"30"}, {}, code);
+        }
+        QVERIFY(StopRequested());
+        ClearStopRequest();
+        QCOMPARE(code, -1);
+        QVERIFY(clock.elapsed() < 10000);
+        // Once cleared, programs run to their end again.
+        QCOMPARE(RunAndWait("/bin/sh", {"-c", "sleep 0.3; exit 3"}), 3);
     }
 
     void workerThreadWaitsPlainly()

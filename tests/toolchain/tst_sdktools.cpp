@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "toolchain/sdktools.h"
@@ -120,7 +121,7 @@ private slots:
         const QString sdk = QStringLiteral("/usr/lib/android-sdk");
         const QString aligner = sdk + QStringLiteral("/build-tools/debian/zipalign");
         if (!QFileInfo(aligner).isExecutable())
-            QSKIP("the system has no SDK folder with an aligner");
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         QCOMPARE(FindZipalign(sdk), aligner);
     }
 };

@@ -4,7 +4,8 @@
 set(VELLUMET_JAVA_TOOL_TESTS
     tools_tst_manifestjar tools_tst_keytooljar tools_tst_jarsignerjar
     toolchain_tst_findjava toolchain_tst_sdktools
-    publish_tst_keytool publish_tst_manifest publish_tst_packaging publish_tst_signing)
+    publish_tst_keytool publish_tst_manifest publish_tst_packaging publish_tst_signing
+    publish_tst_toolruns)
 foreach(test ${VELLUMET_JAVA_TOOL_TESTS})
     if(TARGET ${test})
         add_dependencies(${test} tool-FindJava tool-KeyTool tool-JarSigner tool-Manifest)

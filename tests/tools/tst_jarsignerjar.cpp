@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "publish/packaging.h"
@@ -40,7 +41,8 @@ private:
         return RunJavaTool(QStringLiteral("JarSigner.jar"),
                            {"-verbose", "-keystore", store.isEmpty() ? fStore : store, "-storepass",
                             storePassword, "-keypass", keyPassword, package, alias},
-                           GetToolsFolder());
+                           GetToolsFolder())
+            .output;
     }
 
     static bool Failed(const QString &output)
@@ -53,7 +55,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fStore = fTemp.filePath(QStringLiteral("keys/release key.key"));

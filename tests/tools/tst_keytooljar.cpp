@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "toolchain/javatools.h"
@@ -30,7 +31,7 @@ private:
 
     static QString KeyToolJar(const QStringList &arguments)
     {
-        return RunJavaTool(QStringLiteral("KeyTool.jar"), arguments, GetToolsFolder());
+        return RunJavaTool(QStringLiteral("KeyTool.jar"), arguments, GetToolsFolder()).output;
     }
 
     static QString Create(const QString &store, const QString &alias, const QString &password,
@@ -58,7 +59,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fSharedStore = NewStore();
@@ -133,7 +134,7 @@ private slots:
         QFETCH(QString, dname);
         QFETCH(QString, subject);
         if (QStandardPaths::findExecutable("openssl").isEmpty())
-            QSKIP("openssl is needed to read the certificate");
+            SKIP_OR_FAIL_IN_CI("openssl is needed to read the certificate");
         const QString store = NewStore();
         const QString output = Create(store, "key", "secret12", dname);
         // A success never echoes what the user typed, so a name holding the
@@ -261,6 +262,13 @@ private slots:
             << QStringList{"-list", "-keystore", "@", "-storepass", "secret12", "-rfc", "x"}
             << true;
         QTest::newRow("no arguments") << QStringList{} << true;
+        QTest::newRow("password variable not set")
+            << QStringList{"-list", "-keystore", "@", "-storepass:env", "VELLUMET_TEST_UNSET"}
+            << true;
+        QTest::newRow("password given twice")
+            << QStringList{"-list",          "-keystore",          "@", "-storepass", "secret12",
+                           "-storepass:env", "VELLUMET_TEST_UNSET"}
+            << true;
     }
 
     void reportsFailures()
@@ -269,8 +277,10 @@ private slots:
         QFETCH(bool, existingStore);
         const QString store = existingStore ? fSharedStore : NewStore();
         arguments.replaceInStrings(QStringLiteral("@"), store);
-        const QString output = KeyToolJar(arguments);
-        QVERIFY2(ToolOutputReportsException(output), qPrintable(output));
+        const TJavaToolRun run =
+            RunJavaTool(QStringLiteral("KeyTool.jar"), arguments, GetToolsFolder());
+        QVERIFY2(ToolOutputReportsException(run.output), qPrintable(run.output));
+        QVERIFY(run.exitCode != 0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/requiredtool.h"
 #include "support_androidfixture.h"
 
 #include "toolchain/javatools.h"
@@ -30,7 +31,7 @@ private:
 
     static QString RunManifestJar(const QStringList &arguments)
     {
-        return RunJavaTool(QStringLiteral("Manifest.jar"), arguments, GetToolsFolder());
+        return RunJavaTool(QStringLiteral("Manifest.jar"), arguments, GetToolsFolder()).output;
     }
 
 private slots:
@@ -38,7 +39,7 @@ private slots:
     {
         const QString missing = MissingAndroidTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fTemplate = MakeCompiledTemplate(fTemp.filePath(QStringLiteral("fixture")));

@@ -14,7 +14,10 @@ import java.security.cert.CertPath;
 import java.security.cert.Certificate;
 import java.security.cert.CertificateFactory;
 import java.util.Arrays;
+import java.util.HashMap;
+import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.zip.ZipFile;
 
 /**
@@ -24,11 +27,18 @@ import java.util.zip.ZipFile;
  * -verbose -keystore FILE -storepass PASS -keypass PASS PACKAGE ALIAS
  * </pre>
  *
+ * The passwords can be given as "-storepass:env VARIABLE" and
+ * "-keypass:env VARIABLE" instead, naming environment variables that hold
+ * them, so that they never show in a process list.
+ *
  * The program judges the run by the printed text alone: a failure prints a
  * line containing "Exception", a success prints neither that word nor the
  * tool's own name, so no entry or file name is echoed.
  */
 public final class JarSigner {
+    private static final List<String> OPTIONS = List.of("-keystore", "-storepass", "-storepass:env", "-keypass",
+            "-keypass:env");
+
     private JarSigner() {
     }
 
@@ -37,25 +47,17 @@ public final class JarSigner {
     }
 
     private static void run(String[] args) throws Exception {
-        String storeFile = null;
-        String storePassword = null;
-        String keyPassword = null;
+        Map<String, String> options = new HashMap<>();
         String packageFile = null;
         String alias = null;
         for (int i = 0; i < args.length; i++) {
             String arg = args[i];
             if (arg.equals("-verbose"))
                 continue;
-            if (arg.equals("-keystore") || arg.equals("-storepass") || arg.equals("-keypass")) {
+            if (OPTIONS.contains(arg)) {
                 if (i + 1 >= args.length)
                     throw new ToolFailure("the option " + arg + " needs a value");
-                String value = args[++i];
-                if (arg.equals("-keystore"))
-                    storeFile = value;
-                else if (arg.equals("-storepass"))
-                    storePassword = value;
-                else
-                    keyPassword = value;
+                options.put(arg, args[++i]);
             } else if (packageFile == null) {
                 packageFile = arg;
             } else if (alias == null) {
@@ -64,6 +66,10 @@ public final class JarSigner {
                 throw new ToolFailure("unexpected argument " + arg);
             }
         }
+        String storeFile = options.get("-keystore");
+        String storePassword = ToolMain.secret("-storepass", options.get("-storepass"),
+                options.get("-storepass:env"));
+        String keyPassword = ToolMain.secret("-keypass", options.get("-keypass"), options.get("-keypass:env"));
         if (storeFile == null || storePassword == null || packageFile == null || alias == null)
             throw new ToolFailure("usage: -verbose -keystore FILE -storepass PASS -keypass PASS PACKAGE ALIAS");
         if (keyPassword == null)

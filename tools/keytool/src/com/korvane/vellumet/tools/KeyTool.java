@@ -7,6 +7,8 @@ import java.io.InputStream;
 import java.nio.charset.Charset;
 import java.security.Key;
 import java.security.KeyStore;
+import java.security.KeyStoreException;
+import java.security.UnrecoverableKeyException;
 import java.text.SimpleDateFormat;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -27,11 +29,21 @@ import java.util.Map;
  * -list -keystore FILE -storepass PASS
  * -keypasswd -alias NAME -keypass PASS -new PASS -storepass PASS -keystore FILE
  * </pre>
+ *
+ * Every password option can be given as "-keypass:env VARIABLE" instead,
+ * naming an environment variable that holds it. When the store or the key
+ * cannot be opened the exit status says why (see the STATUS_ constants).
  */
 public final class KeyTool {
     /** The child keytool reads the passwords from here, so they never show in a process list. */
     private static final String STORE_PASS_VARIABLE = "VELLUMET_KEYTOOL_STOREPASS";
     private static final String KEY_PASS_VARIABLE = "VELLUMET_KEYTOOL_KEYPASS";
+
+    static final int STATUS_MISSING_STORE = 2;
+    static final int STATUS_NOT_A_STORE = 3;
+    static final int STATUS_WRONG_STORE_PASSWORD = 4;
+    static final int STATUS_NO_SUCH_KEY = 5;
+    static final int STATUS_WRONG_KEY_PASSWORD = 6;
 
     private KeyTool() {
     }
@@ -63,8 +75,8 @@ public final class KeyTool {
         options.allowOnly("-v", "-keystore", "-alias", "-keyalg", "-keysize", "-validity", "-keypass",
                 "-storepass", "-dname");
         File store = new File(options.required("-keystore"));
-        String storePassword = options.required("-storepass");
-        String keyPassword = options.required("-keypass");
+        String storePassword = options.secret("-storepass");
+        String keyPassword = options.secret("-keypass");
         String dname = DistinguishedName.toX500(options.required("-dname"));
         if (dname.isEmpty())
             throw new ToolFailure("the distinguished name holds no value");
@@ -109,7 +121,7 @@ public final class KeyTool {
 
     private static void listKeys(Options options) throws Exception {
         options.allowOnly("-keystore", "-storepass");
-        KeyStore store = loadStore(options.required("-keystore"), options.required("-storepass"));
+        KeyStore store = loadStore(options.required("-keystore"), options.secret("-storepass"));
         List<String> aliases = Collections.list(store.aliases());
         // The caller takes the text up to the first comma of a line as an
         // alias, so only the entry lines may hold a comma.
@@ -127,26 +139,43 @@ public final class KeyTool {
     private static void checkKeyPassword(Options options) throws Exception {
         options.allowOnly("-alias", "-keypass", "-new", "-storepass", "-keystore");
         String alias = options.required("-alias");
-        String keyPassword = options.required("-keypass");
+        String keyPassword = options.secret("-keypass");
         // The program only ever sets a key's password to itself to prove it
         // is right; anything else would be a real change this tool does not make.
-        if (!keyPassword.equals(options.required("-new")))
+        if (!keyPassword.equals(options.secret("-new")))
             throw new ToolFailure("changing a key password is not supported");
-        KeyStore store = loadStore(options.required("-keystore"), options.required("-storepass"));
+        KeyStore store = loadStore(options.required("-keystore"), options.secret("-storepass"));
         if (!store.containsAlias(alias))
-            throw new ToolFailure("the key store holds no key named " + alias);
-        Key key = store.getKey(alias, keyPassword.toCharArray());
+            throw new ToolFailure("the key store holds no key named " + alias, STATUS_NO_SUCH_KEY);
+        Key key;
+        try {
+            key = store.getKey(alias, keyPassword.toCharArray());
+        } catch (UnrecoverableKeyException e) {
+            throw new ToolFailure("the password of the key " + alias + " is wrong", STATUS_WRONG_KEY_PASSWORD);
+        }
         if (key == null)
-            throw new ToolFailure("the entry " + alias + " holds no private key");
+            throw new ToolFailure("the entry " + alias + " holds no private key", STATUS_NO_SUCH_KEY);
         System.out.println("The key password is right.");
     }
 
     private static KeyStore loadStore(String path, String password) throws Exception {
         File file = new File(path);
         if (!file.isFile())
-            throw new ToolFailure("the key store file does not exist");
+            throw new ToolFailure("the key store file does not exist", STATUS_MISSING_STORE);
         // Detects the store's format (PKCS12 or the older JKS) by itself.
-        return KeyStore.getInstance(file, password.toCharArray());
+        try {
+            return KeyStore.getInstance(file, password.toCharArray());
+        } catch (KeyStoreException e) {
+            throw new ToolFailure("the file is not a key store", STATUS_NOT_A_STORE);
+        } catch (IOException e) {
+            // Both formats report a wrong password as an unreadable store
+            // whose cause is an unrecoverable key; anything else is damage.
+            if (e.getCause() instanceof UnrecoverableKeyException)
+                throw new ToolFailure("the key store password is wrong", STATUS_WRONG_STORE_PASSWORD);
+            if (!file.canRead())
+                throw new ToolFailure("the key store file cannot be read", STATUS_MISSING_STORE);
+            throw new ToolFailure("the file is not a key store or is damaged", STATUS_NOT_A_STORE);
+        }
     }
 
     private static String keytoolProgram() throws ToolFailure {
@@ -210,8 +239,16 @@ public final class KeyTool {
         void allowOnly(String... names) throws ToolFailure {
             List<String> allowed = List.of(names);
             for (String name : values.keySet())
-                if (!allowed.contains(name))
+                if (!allowed.contains(name.replaceFirst(":env$", "")))
                     throw new ToolFailure("the option " + name + " is not accepted here");
+        }
+
+        /** A password option, given as itself or as NAME:env. */
+        String secret(String name) throws ToolFailure {
+            String value = ToolMain.secret(name, values.get(name), values.get(name + ":env"));
+            if (value == null)
+                throw new ToolFailure("the option " + name + " is missing");
+            return value;
         }
 
         String required(String name) throws ToolFailure {
