@@ -624,6 +624,7 @@ describe('reading tools', () => {
   test('search lists every page with the words, with a snippet, and opens the page', async () => {
     const r = await openReader(site);
     await start(r.page);
+    await r.page.waitForFunction(() => document.body.dataset.navigation === 'read');
     await r.page.click('#btn-search');
     await r.page.fill('#search-input', 'LIGHTHOUSE');
     await r.page.keyboard.press('Enter');
