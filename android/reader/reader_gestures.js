@@ -188,9 +188,10 @@
       }, { passive: false });
 
       container.addEventListener('dragstart', function (e) { e.preventDefault(); });
-      // A long press on a page is not a request for the picture's menu.
+      // A long press on a page is not a request for the picture's menu; on a
+      // PDF page's text it selects words.
       container.addEventListener('contextmenu', function (e) {
-        if (!(e.target.closest && e.target.closest('.obj-media'))) e.preventDefault();
+        if (!(e.target.closest && e.target.closest('.obj-media, .textLayer'))) e.preventDefault();
       });
     }
   };
