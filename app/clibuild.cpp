@@ -9,9 +9,12 @@
 #include "persist/user.h"
 #include "persist/xmlhelper.h"
 #include "publish/coverconfigbuilder.h"
+#include "publish/identitycheck.h"
+#include "publish/pagecheck.h"
 #include "publish/publish.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
+#include "toolchain/process.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -20,7 +23,28 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <csignal>
+
 namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Only marks the stop: the build notices it at its next step or while it
+// waits for a tool, stops that tool and cleans up after itself.
+extern "C" void StopOnSignal(int signal)
+{
+    gStopSignal = signal;
+    RequestStop();
+}
+
+void CatchStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = StopOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 struct TBuildRequest
 {
@@ -145,42 +169,6 @@ bool ParseBuildRequest(const QStringList &arguments, TBuildRequest &request, QSt
     return true;
 }
 
-bool HasDigit(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.isDigit())
-            return true;
-    }
-    return false;
-}
-
-// The identity checks of the publish wizard, applied to what the project
-// file holds. The prefix is judged without its blanks, since those are
-// dropped from the package name anyway.
-void ValidateIdentity(const TUser &user, const TBuildRequest &request)
-{
-    const QString prefix = QString(user.PackagePrefix).remove(QLatin1Char(' '));
-    if (user.ApplicationName.trimmed().isEmpty())
-        throw TError(FormatMessage(114));
-    if (prefix.isEmpty())
-        throw TError(FormatMessage(92));
-    if (prefix.count(QLatin1Char('.')) != 2 || prefix.startsWith(QLatin1Char('.')) ||
-        prefix.endsWith(QLatin1Char('.')) || prefix.contains(QLatin1String("..")))
-        throw TError(FormatMessage(91));
-    if (HasDigit(prefix))
-        throw TError(FormatMessage(107));
-    if (user.packageName.isEmpty())
-        throw TError(FormatMessage(115));
-    if (user.packageName.contains(QLatin1Char(' ')))
-        throw TError(FormatMessage(90));
-    if (user.packageName.at(0).isDigit())
-        throw TError(FormatMessage(118));
-    if (user.VersionName.isEmpty())
-        throw TError(FormatMessage(82));
-    if (request.ads && user.admobPublishId.isEmpty())
-        throw TError(FormatMessage(78));
-}
-
 QString FirstExisting(const QStringList &candidates)
 {
     for (const QString &candidate : candidates) {
@@ -230,7 +218,12 @@ QString Build(const TBuildRequest &request, QTextStream &err)
     TCustomContent custom;
     TImageInfoPool *pages = GetImageInfoPool();
     pages->Clear();
-    LoadProjectFile(request.project, user, custom, *pages);
+    const TProjectLoadResult loaded = LoadProjectFile(request.project, user, custom, *pages);
+    // The desktop program shows what it found; a build must not go on
+    // without a page the magazine holds.
+    if (!loaded.missingPages.isEmpty())
+        throw TError(PictureUnusableMessage(loaded.missingPages.first().position,
+                                            loaded.missingPages.first().picture));
     if (pages->list().isEmpty())
         throw TError(QStringLiteral("%1: the magazine has no pages that can be found.")
                          .arg(request.project));
@@ -247,7 +240,7 @@ QString Build(const TBuildRequest &request, QTextStream &err)
     if (!request.androidSdk.isEmpty() && sdk != request.androidSdk)
         throw TError(QStringLiteral("%1: no such folder.").arg(request.androidSdk));
     user.androidSdk = sdk.isEmpty() ? QString() : IncludeBackslash(QDir::toNativeSeparators(sdk));
-    ValidateIdentity(user, request);
+    ValidateIdentity(user, request.ads);
 
     TCoverConfig cover = MakeCoverConfig(user, custom);
     TImageInfoPool snapshot(TImageInfoPool::po_RefersOnly);
@@ -255,6 +248,7 @@ QString Build(const TBuildRequest &request, QTextStream &err)
         snapshot.put(page);
 
     TPublish publish(&snapshot, &cover);
+    publish.setInputFiles({request.project});
     QElapsedTimer clock;
     clock.start();
     if (request.verbose) {
@@ -320,12 +314,16 @@ int RunBuildCommand(const QStringList &arguments)
     // file and never saved; of the desktop program's settings only the SDK
     // folder is taken.
     UserSettings().androidSdk = DesktopAndroidSdk();
-    const int exitCode = RunReportingErrors([&] {
+    CatchStopSignals();
+    int exitCode = RunReportingErrors([&] {
         QTextStream err(stderr);
         const QString destination = Build(request, err);
         QTextStream(stdout) << destination << Qt::endl;
     });
     // The pages' animation timers must go while the application object lives.
     FreeImageInfoPool();
+    // As a shell reports a program ended by the signal.
+    if (gStopSignal != 0)
+        exitCode = 128 + int(gStopSignal);
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "model/gifembeddedinfo.h"
 
 #include "toolchain/apperror.h"
+#include "toolchain/fileutils.h"
 #include "toolchain/folders.h"
 
 #include <QDir>
@@ -29,10 +30,11 @@ QString SourceKey(const QString &gifPath)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+// Private to this process, so no other program can plant a link there or
+// empty a folder another copy of the program is using.
 QString GifExtractRoot()
 {
-    return GetTempFolder() +
-           QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet/gifExtract/"));
+    return GetPrivateTempFolder() + QStringLiteral("gifExtract") + QDir::separator();
 }
 
 } // namespace
@@ -103,8 +105,14 @@ void TGifEmbeddedInfo::extractFrames(const QString &gifPath)
     }
 
     const QString folder = FrameFolder(gifPath);
-    QDir frameDir(folder);
-    if (frameDir.exists() && !frameDir.removeRecursively())
+    // Whatever holds the folder's name goes; a link goes as a link.
+    const QFileInfo existing(ExcludeBackslash(folder));
+    bool emptied = true;
+    if (existing.isSymLink() || existing.isFile())
+        emptied = QFile::remove(existing.filePath());
+    else if (existing.isDir())
+        emptied = DeleteFolder(folder);
+    if (!emptied)
         throw TError(QStringLiteral("Cannot empty the folder %1").arg(folder));
     if (!QDir().mkpath(folder))
         throw TError(QStringLiteral("Cannot create the folder %1").arg(folder));

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -150,6 +151,12 @@ QString DecimalText(double value)
     return FormatDecimal(3, 2, value);
 }
 
+bool IsWholeNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
 // Reads one project file and turns every stop of the load into one TError
 // that names the file and the offending value.
 class TProjectReader
@@ -232,6 +239,9 @@ public:
         case vk_Integer: {
             bool ok = false;
             const int number = text.trimmed().toInt(&ok);
+            // A number too large to hold would silently become the default.
+            if (!ok && IsWholeNumber(text))
+                Fail(QStringLiteral("\"%1\" in %2 is out of range").arg(text.trimmed(), where));
             user.*setting.integer = ok ? number : setting.defaultValue;
             break;
         }
@@ -471,8 +481,17 @@ void ReadPageAttributes(const TProjectReader &reader, const QDomElement &node, T
 
 QString ResolveProjectPath(const QString &storedPath, const QString &projectFolder)
 {
-    if (storedPath.isEmpty() || QFileInfo::exists(storedPath))
+    if (storedPath.isEmpty())
         return storedPath;
+    // A relative path means the project's folder, wherever the program runs.
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(storedPath))) {
+        const QString inProject =
+            QDir::toNativeSeparators(QDir::cleanPath(QDir(projectFolder).filePath(storedPath)));
+        if (QFileInfo::exists(inProject))
+            return inProject;
+    } else if (QFileInfo::exists(storedPath)) {
+        return storedPath;
+    }
     const int cut =
         qMax(storedPath.lastIndexOf(QLatin1Char('/')), storedPath.lastIndexOf(QLatin1Char('\\')));
     return IncludeBackslash(projectFolder) + storedPath.mid(cut + 1);
@@ -570,8 +589,10 @@ TProjectLoadResult LoadProjectFile(const QString &path, TUser &user, TCustomCont
         picture = reader.Resolve(picture);
         if (progress)
             progress(position, count);
-        if (!QFileInfo::exists(picture))
+        if (!QFileInfo::exists(picture)) {
+            result.missingPages.append({position, picture});
             continue;
+        }
         page->setResourceImage(picture);
         pool.put(page.release());
     }

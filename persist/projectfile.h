@@ -29,12 +29,21 @@ struct TProjectLoadResult
     // The file had a "cover" element, so the cover settings and the custom
     // properties were replaced; without one they keep their values.
     bool hasCover = false;
+    // Pages left out because their picture was found nowhere: position in
+    // the file (from 1) and the picture path after the lookup.
+    struct TMissingPage
+    {
+        int position = 0;
+        QString picture;
+    };
+    QList<TMissingPage> missingPages;
 };
 
 // Reads a project file into the settings object, the custom properties and
-// the pool; the caller empties the pool first. Stored file paths that no
-// longer exist are looked for by file name in the project file's folder.
-// Pages whose picture cannot be found are dropped.
+// the pool; the caller empties the pool first. Relative stored paths are
+// taken from the project file's folder; stored paths that no longer exist are
+// looked for by file name in that folder. Pages whose picture cannot be found
+// are dropped and listed in the result.
 //
 // Throws TError when the file is missing, not a project file, or holds a
 // required value that is absent or malformed; whatever was read before the
@@ -42,7 +51,8 @@ struct TProjectLoadResult
 TProjectLoadResult LoadProjectFile(const QString &path, TUser &user, TCustomContent &custom,
                                    TImageInfoPool &pool, const TProjectLoadProgress &progress = {});
 
-// The stored path itself when it is empty or names an existing file,
-// otherwise the project folder followed by the stored path's file name.
+// The stored path itself when it is empty or an existing absolute path; a
+// relative one taken from the project folder when it exists there; otherwise
+// the project folder followed by the stored path's file name.
 // Both separators count, so paths written on another system are found too.
 QString ResolveProjectPath(const QString &storedPath, const QString &projectFolder);

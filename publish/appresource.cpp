@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 bool CopyOver(const QString &source, const QString &target)
@@ -71,38 +74,55 @@ bool TAppResource::ValidateClasses(int index) const
     return QString::fromLatin1(hash.result().toHex()) == info.INFO_MD5;
 }
 
-bool TAppResource::CopyResources(const QString &destPath, int index) const
+bool TAppResource::CopyResources(const QString &destPath, int index, QString *failure) const
 {
+    const auto fail = [failure](const QString &path, const QString &reason) {
+        if (failure)
+            *failure = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return false;
+    };
+    const auto systemReason = [] {
+        return QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    };
+    const QString missing = QStringLiteral("missing from the app template");
     const QString root = getRootPath();
     const QString dest = IncludeBackslash(destPath);
+    errno = 0;
     if (!QDir().mkpath(dest + QStringLiteral("res")))
-        return false;
+        return fail(dest + QStringLiteral("res"), systemReason());
 
     for (const char *folder : {"res/drawable", "res/raw", "res/layout", "lib"}) {
         const QString source = root + QLatin1String(folder);
         if (!QFileInfo(source).isDir())
-            return false;
-        if (!CopyFolder(source, dest + QLatin1String(folder)))
+            return fail(source, missing);
+        if (!CopyFolder(source, dest + QLatin1String(folder), failure))
             return false;
     }
 
-    const QString arsc = root + QStringLiteral("resources.arsc");
-    if (!QFileInfo::exists(arsc) || !CopyOver(arsc, dest + QStringLiteral("resources.arsc")))
+    const auto copyFile = [&](const QString &name) {
+        const QString source = root + name;
+        if (!QFileInfo::exists(source))
+            return fail(source, missing);
+        errno = 0;
+        if (!CopyOver(source, dest + name))
+            return fail(dest + name, systemReason());
+        return true;
+    };
+    if (!copyFile(QStringLiteral("resources.arsc")))
         return false;
 
     const TClassesInfo info = FindClasses(index);
-    if (info.INFO_FILE.isEmpty() ||
-        !DecipherCodeFile(root + info.INFO_FILE, dest + QStringLiteral("classes.dex")))
-        return false;
+    if (info.INFO_FILE.isEmpty())
+        return fail(root, missing);
+    errno = 0;
+    if (!DecipherCodeFile(root + info.INFO_FILE, dest + QStringLiteral("classes.dex")))
+        return fail(dest + QStringLiteral("classes.dex"), systemReason());
 
-    const QString manifest = root + QStringLiteral("AndroidManifest.xml");
-    if (!QFileInfo::exists(manifest) ||
-        !CopyOver(manifest, dest + QStringLiteral("AndroidManifest.xml")))
+    if (!copyFile(QStringLiteral("AndroidManifest.xml")))
         return false;
-
-    const QString descriptor = root + QStringLiteral("assembly-descriptor.xml");
-    if (QFileInfo::exists(descriptor))
-        return CopyOver(descriptor, dest + QStringLiteral("assembly-descriptor.xml"));
+    const QString descriptor = QStringLiteral("assembly-descriptor.xml");
+    if (QFileInfo::exists(root + descriptor))
+        return copyFile(descriptor);
     return true;
 }
 

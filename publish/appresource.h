@@ -37,8 +37,9 @@ public:
 
     // Copies the template into destPath (which ends with a separator) and
     // deciphers the code file into destPath + "classes.dex". False at the
-    // first step that fails; what was copied before stays.
-    bool CopyResources(const QString &destPath, int index) const;
+    // first step that fails, with the file and the reason in failure when
+    // given; what was copied before stays.
+    bool CopyResources(const QString &destPath, int index, QString *failure = nullptr) const;
 
     // Where the templates lie: the program folder's "Resources/" unless set
     // otherwise (tools and tests point it at another set of templates).

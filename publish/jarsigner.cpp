@@ -1,5 +1,7 @@
 #include "publish/jarsigner.h"
 
+#include "publish/destination.h"
+
 #include "persist/messagetable.h"
 #include "toolchain/apperror.h"
 #include "toolchain/javatools.h"
@@ -11,13 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <filesystem>
-
 namespace {
 
-const int kCopyFailedEntry = 127;
 const int kAlignFailedEntry = 128;
+const int kNoAlignerEntry = 148;
 
 // Writes a password for apksigner's "file:" form into a folder only this
 // user can read, so it never appears on a command line.
@@ -34,6 +33,21 @@ QString WritePasswordFile(const QTemporaryDir &folder, const QString &name, cons
 
 } // namespace
 
+QString RequireZipalign(const QString &sdkRoot)
+{
+    const QString aligner = FindZipalign(sdkRoot);
+    if (!aligner.isEmpty())
+        return aligner;
+    const QStringList folders = ZipalignFolders(sdkRoot);
+    const QString where = folders.isEmpty() ? QStringLiteral("(no Android SDK folder is set)")
+                                            : folders.join(QStringLiteral(", "));
+    throw TError(FormatMessageOr(
+        kNoAlignerEntry, {where},
+        QStringLiteral("The aligner zipalign was not found. Vellumet looked for it in: %s.\n"
+                       "Please install the Android SDK build tools, or choose the Android SDK "
+                       "folder that holds them.")));
+}
+
 TJarSigner::TJarSigner() : fToolPath(GetToolsFolder()) {}
 
 void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassword,
@@ -43,40 +57,34 @@ void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassw
     if (!QFileInfo::exists(apkFile))
         throw TError(QStringLiteral("File \"%1\" not exists.").arg(apkFile));
 
-    const QString aligner = FindZipalign(sdkRoot);
+    const QString aligner = RequireZipalign(sdkRoot);
     const QString apksigner = FindApksigner(sdkRoot);
-    if (!aligner.isEmpty() && !apksigner.isEmpty()) {
-        // apksigner replaces any JAR signature with its own, made by the
-        // same key, so signing the archive first would only be undone. It
-        // signs after the alignment, the order its newer schemes need, and
-        // the destination is replaced only by a fully signed package.
-        const QString aligned = destApk + QStringLiteral(".aligning");
-        try {
-            Align(aligner, apkFile, aligned);
-            AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword, aligned,
-                                destApk);
-        } catch (const TError &) {
-            QFile::remove(aligned);
-            throw;
+    CheckDestinationFile(destApk);
+    const qint64 size = QFileInfo(apkFile).size();
+    // Every intermediate file has a name of its own beside the destination,
+    // so builds running at the same time never write into each other's
+    // files, and the destination is replaced in one step at the very end.
+    TSideFile aligned(destApk);
+    try {
+        if (apksigner.isEmpty()) {
+            SignJar(storeFile, storePassword, keyName, keyPassword, apkFile);
+            Align(aligner, apkFile, aligned.path());
+            aligned.ReplaceDestination();
+        } else {
+            // apksigner replaces any JAR signature with its own, made by the
+            // same key, so signing the archive first would only be undone. It
+            // signs after the alignment, the order its newer schemes need.
+            Align(aligner, apkFile, aligned.path());
+            TSideFile signedApk(destApk);
+            AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword,
+                                aligned.path(), signedApk.path());
+            signedApk.ReplaceDestination();
         }
-        QFile::remove(aligned);
-        QFile::remove(apkFile);
-        return;
+    } catch (const TError &) {
+        // A tool's own words on a full disk say little; the disk says more.
+        ThrowIfNoRoomFor(destApk, size);
+        throw;
     }
-
-    SignJar(storeFile, storePassword, keyName, keyPassword, apkFile);
-    if (!aligner.isEmpty()) {
-        Align(aligner, apkFile, destApk);
-    } else {
-        QFile::remove(destApk);
-        errno = 0;
-        if (!QFile::copy(apkFile, destApk))
-            throw TError(FormatMessageOr(kCopyFailedEntry, {apkFile, destApk, errno},
-                                         QStringLiteral("%s cannot be copied to %s (%d).")));
-    }
-    if (!apksigner.isEmpty())
-        AddSchemeSignatures(apksigner, storeFile, storePassword, keyName, keyPassword, destApk,
-                            destApk);
     QFile::remove(apkFile);
 }
 
@@ -124,10 +132,6 @@ void TJarSigner::AddSchemeSignatures(const QString &apksigner, const QString &st
         WritePasswordFile(secrets, QStringLiteral("store"), storePassword);
     const QString keyPassFile = WritePasswordFile(secrets, QStringLiteral("key"), keyPassword);
 
-    // Written beside the destination and moved over it only when complete,
-    // so a failure leaves the aligned package as it was.
-    const QString signedApk = destApk + QStringLiteral(".signing");
-    QFile::remove(signedApk);
     int exitCode = -1;
     // The JAR signature is made again by the same key, now marked as
     // accompanied by the newer schemes so that stripping them is detected.
@@ -150,22 +154,11 @@ void TJarSigner::AddSchemeSignatures(const QString &apksigner, const QString &st
                                           QStringLiteral("--v4-signing-enabled"),
                                           QStringLiteral("false"),
                                           QStringLiteral("--out"),
-                                          signedApk,
+                                          destApk,
                                           sourceApk},
                                          fToolPath, exitCode);
-    if (exitCode != 0 || !QFileInfo::exists(signedApk)) {
-        QFile::remove(signedApk);
+    if (exitCode != 0 || QFileInfo(destApk).size() == 0)
         throw TError(output.trimmed().isEmpty()
                          ? QStringLiteral("%1 could not be signed.").arg(destApk)
                          : output);
-    }
-    // Replaces the destination in one step: it is never missing meanwhile.
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(signedApk).toStdString(),
-                            QFile::encodeName(destApk).toStdString(), error);
-    if (error) {
-        QFile::remove(signedApk);
-        throw TError(FormatMessageOr(kCopyFailedEntry, {signedApk, destApk, error.value()},
-                                     QStringLiteral("%s cannot be copied to %s (%d).")));
-    }
 }

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+// The SDK's aligner below sdkRoot. Throws TError naming the folders looked
+// in when there is none: an unaligned app is refused by the stores.
+QString RequireZipalign(const QString &sdkRoot);
+
 // Signs the packed app and puts it at its destination: a JAR signature in
-// place with JarSigner.jar, alignment into the destination with the SDK's
-// aligner (a plain copy without one), then, where the SDK or the system has
-// apksigner, the newer whole-file signature schemes with the same key. When
-// both the aligner and apksigner are there, apksigner alone signs the
-// aligned package, the JAR signature included.
+// place with JarSigner.jar and alignment with the SDK's aligner, or, where
+// the SDK or the system has apksigner, alignment first and then apksigner
+// alone for every signature scheme with the same key. Every intermediate
+// file is a side file of its own beside the destination; the destination is
+// replaced by one rename when the package is complete.
 class TJarSigner
 {
 public:
@@ -15,7 +19,8 @@ public:
 
     // Signs apkFile with the key keyName of storeFile, writes the result to
     // destApk and deletes apkFile. Throws TError with the failing tool's
-    // output or a message table entry; apkFile then stays.
+    // output or a message table entry; apkFile and destApk then stay as they
+    // were.
     void signApkFile(const QString &storeFile, const QString &storePassword, const QString &keyName,
                      const QString &keyPassword, const QString &apkFile, const QString &sdkRoot,
                      const QString &destApk);

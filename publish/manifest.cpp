@@ -57,10 +57,9 @@ QString PatchVersionCode(const QString &templateFolder, qint64 versionCodePositi
         return QString();
     qToLittleEndian<qint32>(versionCode, bytes.data() + versionCodePosition);
 
-    const QString folder = IncludeBackslash(
-        GetTempFolder() + QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet")));
-    if (!QDir().mkpath(folder))
-        return QString();
+    // Private to this process, so a second build at the same time cannot
+    // replace it before the manifest tool has read it.
+    const QString folder = GetPrivateTempFolder();
     QSaveFile target(folder + kManifestFile);
     if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
         !target.commit())

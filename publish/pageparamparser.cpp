@@ -12,10 +12,9 @@
 
 QString PdfRequestFolder()
 {
-    const QString folder =
-        GetTempFolder() + QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet/"));
-    QDir().mkpath(folder);
-    return folder;
+    // Private to this process: two builds at once must not answer each
+    // other's requests.
+    return GetPrivateTempFolder();
 }
 
 void WriteLinkRequests(const TLinkRequestList &list, const QString &fileName)

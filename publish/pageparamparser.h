@@ -38,8 +38,8 @@ using TLinkRequestList = QList<TLinkRequest>;
 using TLinkResponseList = QList<TLinkResponse>;
 using TSearchRequestList = QList<TSearchRequest>;
 
-// The folder the request and response files live in, created when missing:
-// the temporary folder + "korvane/Vellumet/". The files stay after a build.
+// The folder the request and response files live in: the process's private
+// temporary folder, removed when the program ends.
 QString PdfRequestFolder();
 
 // Replaces the file with a "pages" document of one empty "page" per request

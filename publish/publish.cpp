@@ -1,23 +1,30 @@
 #include "publish/publish.h"
 
 #include "model/coverconfig.h"
+#include "model/embeddedinfo.h"
+#include "model/gifembeddedinfo.h"
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "publish/coverwriter.h"
+#include "publish/destination.h"
 #include "publish/jarsigner.h"
 #include "publish/keytool.h"
 #include "publish/manifest.h"
 #include "publish/packaging.h"
 #include "publish/pageassets.h"
+#include "publish/pagecheck.h"
 #include "publish/searchtext.h"
 #include "publish/tessaroresource.h"
 #include "toolchain/apperror.h"
 #include "toolchain/fileutils.h"
 #include "toolchain/folders.h"
+#include "toolchain/process.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -31,6 +38,25 @@ const int kBuildCancelledEntry = 142;
 
 // The app's code file index the build always asks for.
 const int kClassesIndex = 1;
+
+QString StagingRoot()
+{
+    return GetTempFolder() + QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet/"));
+}
+
+// Beside the staging folder, so it never becomes part of the package.
+QString StagingLockFile(const QString &stagingFolder)
+{
+    return ExcludeBackslash(stagingFolder) + QStringLiteral(".lock");
+}
+
+// A thrown cancel leaves the staging folder like any failure; a stop request
+// from outside (an interrupt) ends the program, which then leaves nothing.
+TError Cancelled()
+{
+    return TError(
+        FormatMessageOr(kBuildCancelledEntry, {}, QStringLiteral("The build was cancelled.")));
+}
 
 } // namespace
 
@@ -75,9 +101,8 @@ TPublish::~TPublish() = default;
 
 void TPublish::Report(TPublishStep step)
 {
-    if (fOnProgress && !fOnProgress(step))
-        throw TError(
-            FormatMessageOr(kBuildCancelledEntry, {}, QStringLiteral("The build was cancelled.")));
+    if (StopRequested() || (fOnProgress && !fOnProgress(step)))
+        throw Cancelled();
 }
 
 void TPublish::SelectTemplate(int bookType)
@@ -94,19 +119,76 @@ void TPublish::SelectTemplate(int bookType)
         fBookResource->SetResourceRoot(fResourceRoot);
 }
 
+QStringList TPublish::BuildInputs(const QString &storeFile) const
+{
+    const TUser &user = UserSettings();
+    QStringList inputs = fInputFiles;
+    inputs << storeFile << user.loadingIcon << user.applicationIcon << user.thumbnailIcon
+           << FcoverConfig->coverPath;
+    for (const TImageInfo *page : FimagePool->list()) {
+        inputs << page->resourceImage() << page->resourceFile() << page->audioFile();
+        const TEmbeddedInfos &objects = page->embeddedInfos();
+        for (int i = 0; i < objects.Count(); ++i) {
+            const TEmbeddedInfo *info = objects.getEmbeddedInfo(i);
+            switch (objects.getEmbeddedType(i)) {
+            case et_Image:
+                inputs << static_cast<const TImageEmbeddedInfo *>(info)->resourceFile();
+                break;
+            case et_Audio:
+            case et_Video:
+                inputs << static_cast<const TMediaEmbeddedInfo *>(info)->resourceFile();
+                break;
+            case et_Gif:
+                inputs << static_cast<const TGifEmbeddedInfo *>(info)->resourceFile();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return inputs;
+}
+
 void TPublish::CreateStagingFolder()
 {
-    const QString root =
-        GetTempFolder() + QDir::toNativeSeparators(QStringLiteral("korvane/Vellumet/"));
+    const QString root = StagingRoot();
+    if (!QDir().mkpath(root))
+        throw CannotWrite(root, QStringLiteral("the folder cannot be created"));
     // The name is random; a clash with a folder kept from an earlier failed
-    // build must not mix two builds, so draw again.
+    // build or in use by a build running now must not mix two builds, so
+    // draw again. The lock is taken before the folder exists.
     QString folder;
-    do {
+    for (;;) {
         folder = root + fBookResource->BookFolder();
-    } while (QFileInfo::exists(folder));
+        if (QFileInfo::exists(folder))
+            continue;
+        auto lock = std::make_unique<QLockFile>(StagingLockFile(folder));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            continue;
+        fStagingLock = std::move(lock);
+        break;
+    }
     fStagingFolder = IncludeBackslash(folder);
     if (!QDir().mkpath(fStagingFolder))
-        throw TError(QStringLiteral("%1: the folder cannot be created.").arg(fStagingFolder));
+        throw CannotWrite(fStagingFolder, QStringLiteral("the folder cannot be created"));
+}
+
+void TPublish::RemoveEarlierFailedStagingFolders() const
+{
+    static const QRegularExpression stagingName(QStringLiteral("^[A-Za-z]+[1-8]{10}$"));
+    const QString root = StagingRoot();
+    const QString own = QFileInfo(ExcludeBackslash(fStagingFolder)).fileName();
+    const QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name == own || !stagingName.match(name).hasMatch())
+            continue;
+        // A folder whose lock someone holds belongs to a build running now.
+        QLockFile lock(StagingLockFile(root + name));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            DeleteFolder(root + name);
+    }
 }
 
 void TPublish::SignPackage(const QString &storeFile, const QString &storePassword,
@@ -126,10 +208,44 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
     Q_UNUSED(packagePrefix);
     fStagingFolder.clear();
     // A key that cannot sign would only be found after the whole build.
-    CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
+    try {
+        CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
+    } catch (const TError &) {
+        // A stop request ends the key check's tool too; that is no fault of the key.
+        if (StopRequested())
+            throw Cancelled();
+        throw;
+    }
+    try {
+        Build(storeFile, storePassword, keyName, keyPassword, destPath, bookType, publishId);
+    } catch (const TError &) {
+        if (!fStagingFolder.isEmpty()) {
+            if (StopRequested()) {
+                DeleteFolder(fStagingFolder);
+                fStagingLock.reset();
+                throw Cancelled();
+            }
+            fStagingLock.reset();
+            RemoveEarlierFailedStagingFolders();
+            // A tool's own words on a full disk say little; the disk says more.
+            ThrowIfNoRoomFor(fStagingFolder, 0);
+        }
+        throw;
+    }
+    fStagingLock.reset();
+}
 
+void TPublish::Build(const QString &storeFile, const QString &storePassword, const QString &keyName,
+                     const QString &keyPassword, const QString &destPath, int bookType,
+                     const QString &publishId)
+{
     Report(ps_SelectTemplate);
     SelectTemplate(bookType);
+    // What can be known before the first file is written is checked first.
+    CheckDestinationFile(destPath, BuildInputs(storeFile));
+    CheckPages(FimagePool->list());
+    RequireZipalign(UserSettings().androidSdk);
+    CheckDestinationWritable(destPath);
 
     Report(ps_CreateStagingFolder);
     CreateStagingFolder();
@@ -139,8 +255,9 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
         throw TError(FormatMessage(kClassesInvalidEntry));
 
     Report(ps_CopyResources);
-    if (!fBookResource->CopyResources(fStagingFolder, kClassesIndex))
-        throw TError(FormatMessage(kCopyTemplateFailedEntry));
+    QString failure;
+    if (!fBookResource->CopyResources(fStagingFolder, kClassesIndex, &failure))
+        throw TError(FormatMessage(kCopyTemplateFailedEntry) + QStringLiteral("\n") + failure);
 
     Report(ps_RewriteManifest);
     RewriteManifest(*fBookResource, fBookResource->getRootPath(), fStagingFolder);
@@ -148,7 +265,7 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
     Report(ps_WritePageAssets);
     const QString assets = IncludeBackslash(fStagingFolder + QStringLiteral("assets"));
     if (!QDir().mkpath(assets))
-        throw TError(QStringLiteral("%1: the folder cannot be created.").arg(assets));
+        throw CannotWrite(assets, QStringLiteral("the folder cannot be created"));
     WritePageAssets(*FimagePool, assets, publishId);
 
     Report(ps_CopyIcons);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class TAppResource;
 class TImageInfoPool;
 struct TCoverConfig;
@@ -33,11 +35,15 @@ QString PublishStepText(TPublishStep step);
 // that step; the staging folder is then kept like after any other failure.
 using TPublishProgress = std::function<bool(TPublishStep step)>;
 
-// Turns the magazine into a signed, aligned Android package. The build copies
-// the chosen app template into a staging folder of its own below the
-// temporary folder, fills it, packs, signs and aligns it into the destination
-// and removes the staging folder. After a failure the staging folder stays,
-// so what was written so far can be looked at.
+// Turns the magazine into a signed, aligned Android package. The build first
+// checks what it needs without writing anything (a destination that is not
+// one of its inputs and can be written, pages that can be used, the SDK's
+// aligner), then copies the chosen app template into a staging folder of its
+// own below the temporary folder, fills it, packs, signs and aligns it into
+// the destination and removes the staging folder. After a failure the
+// staging folder stays, so what was written so far can be looked at; the
+// staging folders of earlier failed builds then go. A build stopped by a
+// stop request (RequestStop, toolchain/process.h) leaves no staging folder.
 class TPublish
 {
 public:
@@ -57,6 +63,9 @@ public:
                      const QString &packagePrefix, int bookType, const QString &publishId);
 
     void setOnProgress(TPublishProgress handler) { fOnProgress = std::move(handler); }
+    // Files the build reads besides those the pages, the settings and the
+    // key store name (the project file): the destination may not be one.
+    void setInputFiles(const QStringList &files) { fInputFiles = files; }
     // Where the app templates lie; empty (the default) means the program
     // folder's "Resources/". Tools and tests build from other template sets.
     void setResourceRoot(const QString &root) { fResourceRoot = root; }
@@ -66,7 +75,12 @@ public:
 
 private:
     void SelectTemplate(int bookType);
+    QStringList BuildInputs(const QString &storeFile) const;
     void CreateStagingFolder();
+    void RemoveEarlierFailedStagingFolders() const;
+    void Build(const QString &storeFile, const QString &storePassword, const QString &keyName,
+               const QString &keyPassword, const QString &destPath, int bookType,
+               const QString &publishId);
     void SignPackage(const QString &storeFile, const QString &storePassword, const QString &keyName,
                      const QString &keyPassword, const QString &archive, const QString &destPath);
     void Report(TPublishStep step);
@@ -75,6 +89,10 @@ private:
     TImageInfoPool *FimagePool;
     TCoverConfig *FcoverConfig;
     QString fStagingFolder;
+    // Held while the build uses its staging folder, so that other builds
+    // leave that folder alone.
+    std::unique_ptr<QLockFile> fStagingLock;
     QString fResourceRoot;
+    QStringList fInputFiles;
     TPublishProgress fOnProgress;
 };

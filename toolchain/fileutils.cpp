@@ -1,8 +1,13 @@
 #include "toolchain/fileutils.h"
 
+#include "toolchain/folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -72,7 +77,8 @@ QString RemoveInvalidFileNameChars(const QString &text)
 
 bool DeleteFolder(const QString &folder)
 {
-    const QFileInfo self(folder);
+    // With a trailing separator the system would look through a link.
+    const QFileInfo self(ExcludeBackslash(folder));
     if (self.isSymLink() || !self.isDir())
         return false;
     QDir dir(folder);
@@ -88,11 +94,20 @@ bool DeleteFolder(const QString &folder)
     return dir.rmdir(dir.absolutePath());
 }
 
-bool CopyFolder(const QString &source, const QString &target)
+bool CopyFolder(const QString &source, const QString &target, QString *failure)
 {
-    QDir targetDir(target);
-    if (!targetDir.exists() && !QDir().mkpath(target))
+    const auto fail = [failure](const QString &path, const QString &reason) {
+        if (failure)
+            *failure = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
+    };
+    const auto failWithErrno = [&fail](const QString &path) {
+        return fail(path, QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO)));
+    };
+    QDir targetDir(target);
+    errno = 0;
+    if (!targetDir.exists() && !QDir().mkpath(target))
+        return failWithErrno(target);
     // Nothing to copy is no failure: callers check for a source they require.
     if (!QFileInfo(source).isDir())
         return true;
@@ -102,23 +117,25 @@ bool CopyFolder(const QString &source, const QString &target)
         if (entry.fileName() == kSkippedName)
             continue;
         const QString destination = targetDir.filePath(entry.fileName());
+        errno = 0;
         if (entry.isDir() && !entry.isSymLink()) {
             const QFileInfo existing(destination);
             if (existing.isDir() && !existing.isSymLink()) {
                 if (!DeleteFolder(destination))
-                    return false;
+                    return failWithErrno(destination);
             } else if (existing.exists() || existing.isSymLink()) {
                 if (!QFile::remove(destination))
-                    return false;
+                    return failWithErrno(destination);
             }
-            if (!CopyFolder(entry.filePath(), destination))
+            if (!CopyFolder(entry.filePath(), destination, failure))
                 return false;
         } else {
             const QFileInfo existing(destination);
             if ((existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
-                return false;
-            if (!QFile::copy(entry.filePath(), destination))
-                return false;
+                return failWithErrno(destination);
+            QFile file(entry.filePath());
+            if (!file.copy(destination))
+                return fail(destination, file.errorString());
         }
     }
     return true;

@@ -33,7 +33,8 @@ bool DeleteFolder(const QString &folder);
 // replaced, others stay. Sub-folders are replaced whole. Entries named ".svn"
 // are skipped at every level. Stops at the first failure and returns false.
 // A source that does not exist leaves the (created) target empty and gives true.
-bool CopyFolder(const QString &source, const QString &target);
+// On failure, failure (when given) receives the path and the system's reason.
+bool CopyFolder(const QString &source, const QString &target, QString *failure = nullptr);
 
 // True when the folder is missing or holds no file directly (sub-folders do
 // not count).

@@ -1,8 +1,11 @@
 #include "toolchain/folders.h"
 
+#include "toolchain/apperror.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 static bool endsWithSeparator(const QString &path)
 {
@@ -40,4 +43,14 @@ QString GetUserDataFolder()
 QString GetTempFolder()
 {
     return IncludeBackslash(QDir::toNativeSeparators(QDir::tempPath()));
+}
+
+QString GetPrivateTempFolder()
+{
+    // Made once, on first use from whichever thread; removed at exit.
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellumet-XXXXXX"));
+    if (!folder.isValid())
+        throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                                  folder.errorString()));
+    return IncludeBackslash(QDir::toNativeSeparators(folder.path()));
 }

@@ -15,6 +15,13 @@ QString GetUserDataFolder();
 // The system temporary folder.
 QString GetTempFolder();
 
+// A folder below the temporary folder that belongs to this process alone:
+// made on first use with a unique name and only the owner's access, removed
+// with everything in it when the program ends. Working files that other
+// programs or a second copy of this one must not see or replace go there.
+// Throws TError when it cannot be made.
+QString GetPrivateTempFolder();
+
 // The path with exactly one trailing separator added when it has none; empty stays empty.
 QString IncludeBackslash(const QString &path);
 

@@ -1,9 +1,13 @@
 #include "toolchain/javatools.h"
 
+#include "persist/messagetable.h"
+#include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 #include "toolchain/process.h"
 
 namespace {
+
+const int kJavaNotStartedEntry = 149;
 
 QString &javaProgram()
 {
@@ -35,7 +39,16 @@ TJavaToolRun RunJavaTool(const QString &jarName, const QStringList &arguments,
     const QString program = command.takeFirst();
     command << jarName << arguments;
     TJavaToolRun run;
-    run.output = RunAndCapture(program, command, workingFolder, run.exitCode, nullptr, environment);
+    try {
+        run.output =
+            RunAndCapture(program, command, workingFolder, run.exitCode, nullptr, environment);
+    } catch (const TError &error) {
+        // Only a runtime that cannot be started throws here.
+        throw TError(FormatMessageOr(
+            kJavaNotStartedEntry, {error.message()},
+            QStringLiteral("Java could not be started (%s).\nPlease install a Java runtime and "
+                           "make sure the program \"java\" can be found.")));
+    }
     return run;
 }
 

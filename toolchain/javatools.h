@@ -38,7 +38,7 @@ struct TJavaToolRun
 
 // Runs the archive jarName (a bare name, found in workingFolder) with the
 // arguments; environment adds variables for the tool only. Throws TError
-// when Java cannot be started.
+// saying in plain words that Java cannot be started, when it cannot.
 TJavaToolRun RunJavaTool(const QString &jarName, const QStringList &arguments,
                          const QString &workingFolder, const TEnvironment &environment = {});
 

@@ -14,6 +14,14 @@ namespace {
 
 const int kCancelPollMs = 100;
 
+std::atomic_bool gStopRequested{false};
+static_assert(std::atomic_bool::is_always_lock_free, "the stop request is set by signal handlers");
+
+bool Cancelled(const std::atomic_bool *cancel)
+{
+    return gStopRequested.load() || (cancel && cancel->load());
+}
+
 bool onApplicationThread()
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -24,10 +32,10 @@ bool onApplicationThread()
 bool waitForEnd(QProcess &process, const std::atomic_bool *cancel)
 {
     if (!onApplicationThread()) {
-        while (!process.waitForFinished(cancel ? kCancelPollMs : -1)) {
+        while (!process.waitForFinished(kCancelPollMs)) {
             if (process.state() == QProcess::NotRunning)
                 return true;
-            if (cancel && cancel->load()) {
+            if (Cancelled(cancel)) {
                 process.kill();
                 process.waitForFinished(-1);
                 return false;
@@ -45,17 +53,20 @@ bool waitForEnd(QProcess &process, const std::atomic_bool *cancel)
     });
     QTimer cancelTimer;
     bool cancelled = false;
-    if (cancel) {
-        QObject::connect(&cancelTimer, &QTimer::timeout, &loop, [&] {
-            if (cancel->load()) {
-                cancelled = true;
-                process.kill();
-            }
-        });
-        cancelTimer.start(kCancelPollMs);
-    }
-    if (process.state() != QProcess::NotRunning)
+    QObject::connect(&cancelTimer, &QTimer::timeout, &loop, [&] {
+        if (Cancelled(cancel)) {
+            cancelled = true;
+            process.kill();
+        }
+    });
+    cancelTimer.start(kCancelPollMs);
+    if (process.state() != QProcess::NotRunning && !Cancelled(cancel))
         loop.exec();
+    else if (process.state() != QProcess::NotRunning) {
+        cancelled = true;
+        process.kill();
+        process.waitForFinished(-1);
+    }
     return !cancelled;
 }
 
@@ -94,6 +105,21 @@ int RunDetached(const QString &program, const QStringList &arguments)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached() ? 0 : -1;
+}
+
+void RequestStop()
+{
+    gStopRequested.store(true);
+}
+
+bool StopRequested()
+{
+    return gStopRequested.load();
+}
+
+void ClearStopRequest()
+{
+    gStopRequested.store(false);
 }
 
 QString DecodeProcessOutput(const QByteArray &bytes)

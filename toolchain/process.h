@@ -38,6 +38,14 @@ QString RunAndCapture(const QString &program, const QStringList &arguments,
                       const std::atomic_bool *cancel = nullptr,
                       const TEnvironment &environment = {});
 
+// A process-wide stop request, made for example by a signal handler (the
+// store is safe there). Every wait of this runner looks at it besides its own
+// cancel flag, kills the program it waits for and returns as if cancelled.
+void RequestStop();
+bool StopRequested();
+// Forgets an earlier request, for a program that goes on working.
+void ClearStopRequest();
+
 // Decodes captured output as RunAndCapture does. Bytes that are invalid in
 // the encoding become replacement characters: the rest of the text, such as
 // a failure marker, is never lost.

@@ -60,16 +60,18 @@ QStringList BuildToolsFolders(const QString &sdkRoot)
     return folders;
 }
 
-QString FindZipalign(const QString &sdkRoot)
+QStringList ZipalignFolders(const QString &sdkRoot)
 {
     if (sdkRoot.isEmpty())
-        return QString();
-    QString aligner =
-        executableIn(QDir(sdkRoot).filePath(QStringLiteral("tools")), QStringLiteral("zipalign"));
-    if (!aligner.isEmpty())
-        return aligner;
-    for (const QString &folder : BuildToolsFolders(sdkRoot)) {
-        aligner = executableIn(folder, QStringLiteral("zipalign"));
+        return {};
+    return QStringList{QDir::toNativeSeparators(QDir(sdkRoot).filePath(QStringLiteral("tools")))} +
+           BuildToolsFolders(sdkRoot);
+}
+
+QString FindZipalign(const QString &sdkRoot)
+{
+    for (const QString &folder : ZipalignFolders(sdkRoot)) {
+        const QString aligner = executableIn(folder, QStringLiteral("zipalign"));
         if (!aligner.isEmpty())
             return aligner;
     }

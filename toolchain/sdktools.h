@@ -9,8 +9,11 @@
 // without a version number (a system package's "debian", say) come last.
 QStringList BuildToolsFolders(const QString &sdkRoot);
 
-// The aligner: the SDK folder's "tools" folder first, then the build-tools
-// folders. Empty when the SDK has none.
+// The folders the aligner is looked for in, in order: the SDK folder's
+// "tools" folder first, then the build-tools folders.
+QStringList ZipalignFolders(const QString &sdkRoot);
+
+// The aligner of the first of those folders that has one; empty when none has.
 QString FindZipalign(const QString &sdkRoot);
 
 // True for the aligners of build-tools folders, which can also put

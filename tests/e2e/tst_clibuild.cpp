@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -123,6 +127,13 @@ private:
         return QDir(workFolder()).entryList({"Tessaro*"}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
+    // Failed builds keep their staging folder; tests that count start clean.
+    void RemoveStagingFolders()
+    {
+        for (const QString &folder : stagingFolders())
+            QDir(workFolder() + "/" + folder).removeRecursively();
+    }
+
     TRun Run(const QString &program, const QStringList &arguments,
              const QHash<QString, QString> &environment = {})
     {
@@ -170,6 +181,32 @@ private:
         QCOMPARE(ReadAll(settingsFile()), content);
         QCOMPARE(QDir(QFileInfo(settingsFile()).path()).entryList({"UserConfig*"}, QDir::Files),
                  QStringList({"UserConfig.xml"}));
+    }
+
+    // The plain project with one element's value replaced, beside it.
+    QString VariantProject(const QString &name, const QString &element, const QString &value)
+    {
+        QString text = QString::fromUtf8(ReadAll(fPlainProject));
+        const QRegularExpression pattern(QString("<%1>.*?</%1>").arg(element));
+        if (!text.contains(pattern))
+            return QString();
+        text.replace(pattern, QString("<%1><![CDATA[%2]]></%1>").arg(element, value));
+        const QString file = path("plain/" + name + ".xml");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        out.write(text.toUtf8());
+        return file;
+    }
+
+    // Files of the folder besides the given ones: side files left behind.
+    static QStringList Leftovers(const QString &folder, const QStringList &expected)
+    {
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+        for (const QString &name : expected)
+            names.removeAll(name);
+        return names;
     }
 
     QStringList BuildArguments(const QString &project, const QString &apk)
@@ -567,8 +604,7 @@ private slots:
         QFETCH(QString, environment);
         QFETCH(int, exitCode);
         QFETCH(QString, sentence);
-        for (const QString &folder : stagingFolders())
-            QDir(workFolder() + "/" + folder).removeRecursively();
+        RemoveStagingFolders();
         const QString apk = path("out/refused.apk");
         QHash<QString, QString> variables;
         if (!environment.isEmpty())
@@ -583,6 +619,235 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(apk));
         QVERIFY(stagingFolders().isEmpty());
+    }
+
+    // Two builds of one project to one destination at once: each ends with
+    // a valid package or a clear failure, and the destination always holds a
+    // complete package.
+    void twoBuildsAtOnceToOneDestination()
+    {
+        const QString apk = path("shared/app.apk");
+        QDir().mkpath(path("shared"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELLUMET_STOREPASS", "tide-secret");
+        for (int round = 0; round < 3; ++round) {
+            QProcess first;
+            QProcess second;
+            for (QProcess *build : {&first, &second}) {
+                build->setProcessEnvironment(env);
+                build->start(fCli, BuildArguments(fPlainProject, apk));
+            }
+            int succeeded = 0;
+            for (QProcess *build : {&first, &second}) {
+                QVERIFY(build->waitForFinished(300000));
+                const QString err = QString::fromUtf8(build->readAllStandardError());
+                if (build->exitStatus() == QProcess::NormalExit && build->exitCode() == 0)
+                    ++succeeded;
+                else
+                    QVERIFY2(!err.trimmed().isEmpty(), "a failure without a message");
+            }
+            QVERIFY(succeeded > 0);
+            VerifyPackage(apk);
+            QCOMPARE(Leftovers(path("shared"), {"app.apk"}), QStringList());
+        }
+        QVERIFY(stagingFolders().isEmpty());
+    }
+
+    // An interrupt stops the tools, removes side files, password files and
+    // the staging folder, ends the program with the signal's exit status and
+    // leaves the previous package as it was.
+    void interruptLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("slowTool");
+        QTest::newRow("SIGINT while aligning") << int(SIGINT) << "tools/zipalign";
+        QTest::newRow("SIGTERM while aligning") << int(SIGTERM) << "tools/zipalign";
+        // The password files exist while apksigner runs.
+        QTest::newRow("SIGTERM while apksigner signs")
+            << int(SIGTERM) << "build-tools/99.0.0/apksigner";
+    }
+
+    void interruptLeavesNothingBehind()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, slowTool);
+        RemoveStagingFolders();
+        const QString folder = path("interrupted");
+        const QString apk = folder + "/app.apk";
+        QDir().mkpath(folder);
+        QFile old(apk);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("the previous build");
+        old.close();
+        // An SDK whose tools take their time, so the signal meets them running.
+        const QString sdk = path("slow-sdk/" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        const QHash<QString, QByteArray> tools = {
+            {"tools/zipalign", "exec /usr/bin/zipalign \"$@\"\n"},
+            {"build-tools/99.0.0/apksigner", "exec /usr/bin/apksigner \"$@\"\n"}};
+        for (auto it = tools.begin(); it != tools.end(); ++it) {
+            const QString tool = sdk + "/" + it.key();
+            QDir().mkpath(QFileInfo(tool).path());
+            QFile script(tool);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + (it.key() == slowTool ? "exec sleep 60\n" : it.value()));
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+
+        QProcess build;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELLUMET_STOREPASS", "tide-secret");
+        build.setProcessEnvironment(env);
+        build.setReadChannel(QProcess::StandardError);
+        build.start(fCli, BuildArguments(fPlainProject, apk) +
+                              QStringList{"--verbose", "--android-sdk", sdk});
+        const QByteArray step = "Signing and aligning";
+        QByteArray progress;
+        while (!progress.contains(step) && build.waitForReadyRead(120000))
+            progress += build.readAllStandardError();
+        QVERIFY2(progress.contains(step), progress.constData());
+        // Into the step: the slow tool is running by now.
+        QTest::qWait(1500);
+        QCOMPARE(build.state(), QProcess::Running);
+        QVERIFY(build.processId() > 0);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(::kill(pid_t(build.processId()), signal) == 0);
+        QVERIFY(build.waitForFinished(60000));
+        QVERIFY2(clock.elapsed() < 20000, "the tool was not stopped");
+        QCOMPARE(build.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(build.exitCode(), 128 + signal);
+        QVERIFY(build.readAllStandardOutput().isEmpty());
+
+        QCOMPARE(ReadAll(apk), QByteArray("the previous build"));
+        QCOMPARE(Leftovers(folder, {"app.apk"}), QStringList());
+        QVERIFY(stagingFolders().isEmpty());
+        // Nothing of the build stays in the temporary folder: no working
+        // files, no password files.
+        QCOMPARE(Leftovers(path("tmp"), {"korvane"}), QStringList());
+        QCOMPARE(Leftovers(workFolder(), {}), QStringList());
+    }
+
+    // A successful build leaves nothing in the temporary folder.
+    void successLeavesNoWorkingFiles()
+    {
+        RemoveStagingFolders();
+        const QString apk = path("out/clean.apk");
+        const TRun run =
+            Cli(BuildArguments(fPlainProject, apk), {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(Leftovers(path("tmp"), {"korvane"}), QStringList());
+        QCOMPARE(Leftovers(workFolder(), {}), QStringList());
+    }
+
+    // The destination may not be a file the build reads, nor a folder.
+    void destinationRefused_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("the key store") << "keys/Copy.key"
+                                       << "would replace one of the files the build reads";
+        QTest::newRow("the project file") << "plain/plain.xml"
+                                          << "would replace one of the files the build reads";
+        QTest::newRow("a page picture") << "plain/one.jpg"
+                                        << "would replace one of the files the build reads";
+        QTest::newRow("a folder") << "plain"
+                                  << "is a folder";
+    }
+
+    void destinationRefused()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, words);
+        const QString target = path(destination);
+        const QStringList staging = stagingFolders();
+        // A fresh copy per row, so that a failure here cannot spoil another
+        // test's store.
+        const QString store = destination.endsWith(".key")
+                                  ? target
+                                  : path(QString("keys/Copy-%1.key").arg(destination.size()));
+        QFile::remove(store);
+        QVERIFY(QFile::copy(fStore, store));
+        const QByteArray before = QFileInfo(target).isFile() ? ReadAll(target) : QByteArray();
+        const TRun run = Cli({"build", "--project", fPlainProject, "--keystore", store, "--out",
+                              target, "--alias", "harbour"},
+                             {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(words), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
+        if (QFileInfo(target).isFile())
+            QCOMPARE(ReadAll(target), before);
+        QCOMPARE(stagingFolders(), staging);
+    }
+
+    // What the project file holds that no store or device accepts.
+    void identityRefused_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("version code -1") << "VersionCode"
+                                         << "-1"
+                                         << "from 1 to 2100000000";
+        QTest::newRow("version code 2147483648") << "VersionCode"
+                                                 << "2147483648"
+                                                 << "\"2147483648\" in element \"VersionCode\"";
+        QTest::newRow("package name with a slash") << "packageName"
+                                                   << "harbour/notes"
+                                                   << "may only contain the letters";
+        QTest::newRow("package name with dots only") << "packageName"
+                                                     << ".."
+                                                     << "may only contain the letters";
+        QTest::newRow("package name with a quote") << "packageName"
+                                                   << "harbour\"notes"
+                                                   << "may only contain the letters";
+        QTest::newRow("package name with a non-ASCII letter")
+            << "packageName" << QString::fromUtf8("h\u00e4fen") << "may only contain the letters";
+    }
+
+    void identityRefused()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, value);
+        QFETCH(QString, words);
+        const QString project = VariantProject("identity", element, value);
+        QVERIFY(!project.isEmpty());
+        const QString apk = path("out/identity.apk");
+        const TRun run = Cli(BuildArguments(project, apk), {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(words), qPrintable(run.err));
+        QVERIFY(!QFile::exists(apk));
+    }
+
+    // A page whose picture cannot be found stops the build, naming it.
+    void missingPageRefused()
+    {
+        const QString folder = path("lost");
+        QDir().mkpath(folder);
+        QString text = QString::fromUtf8(ReadAll(fPlainProject));
+        text.replace(path("plain/two.png"), folder + "/gone.png");
+        QFile project(folder + "/lost.xml");
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.write(text.toUtf8());
+        project.close();
+        const TRun run = Cli(BuildArguments(project.fileName(), path("out/lost.apk")),
+                             {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("Page 2 cannot be used") &&
+                     run.err.contains(QDir::toNativeSeparators(folder + "/gone.png")),
+                 qPrintable(run.err));
+    }
+
+    void withoutJavaSaysSo()
+    {
+        const TRun run = Run(fCli,
+                             BuildArguments(fPlainProject, path("out/nojava.apk")) +
+                                 QStringList{"--android-sdk", "/usr/lib/android-sdk"},
+                             {{"VELLUMET_STOREPASS", "tide-secret"}, {"PATH", path("empty-path")}});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("Java could not be started") &&
+                     run.err.contains("\nPlease install a Java runtime"),
+                 qPrintable(run.err));
     }
 
     void missingInputsFail_data()

@@ -2,6 +2,7 @@
 #include "model/gifembeddedinfo.h"
 #include "support_gif.h"
 #include "toolchain/apperror.h"
+#include "toolchain/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@ private slots:
     void extractsEveryFrameAsPng();
     void extractionReplacesTheFolder();
     void differentGifsWithOneTitleKeepTheirFrames();
+    void plantedLinksAreNeverFollowed_data();
+    void plantedLinksAreNeverFollowed();
     void unusableFileKeepsFrames_data();
     void unusableFileKeepsFrames();
     void undecodableFileGivesNoFrames();
@@ -62,7 +65,7 @@ QString TestGifEmbeddedInfo::writeGif(const QString &relativePath, const QList<Q
 
 QString TestGifEmbeddedInfo::extractRoot() const
 {
-    return QDir::toNativeSeparators(fTemp.path() + QStringLiteral("/korvane/Vellumet/gifExtract/"));
+    return GetPrivateTempFolder() + QStringLiteral("gifExtract") + QDir::separator();
 }
 
 void TestGifEmbeddedInfo::extractsEveryFrameAsPng()
@@ -108,6 +111,45 @@ void TestGifEmbeddedInfo::extractionReplacesTheFolder()
     QCOMPARE(info.frameIndex(), 0);
     QVERIFY(!QFile::exists(folder + QStringLiteral("shrink1.png")));
     QVERIFY(!QFile::exists(folder + QStringLiteral("stale.txt")));
+}
+
+void TestGifEmbeddedInfo::plantedLinksAreNeverFollowed_data()
+{
+    QTest::addColumn<bool>("inPrivateFolder");
+    // Anyone may write the shared temporary folder, where frames once went.
+    QTest::newRow("shared temporary folder") << false;
+    QTest::newRow("this program's own folder") << true;
+}
+
+void TestGifEmbeddedInfo::plantedLinksAreNeverFollowed()
+{
+    QFETCH(bool, inPrivateFolder);
+    const QString title = inPrivateFolder ? QStringLiteral("inside") : QStringLiteral("planted");
+    const QString victim = fWork.filePath(QStringLiteral("victim-") + title);
+    QVERIFY(QDir().mkpath(victim));
+    QFile keep(victim + QStringLiteral("/keep.txt"));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    const QString root = inPrivateFolder
+                             ? extractRoot()
+                             : QDir::tempPath() + QStringLiteral("/korvane/Vellumet/gifExtract/");
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(QFile::link(victim, root + title));
+
+    TGifEmbeddedInfo info;
+    info.setResourceFile(writeGif(QStringLiteral("links/") + title + QStringLiteral(".gif"),
+                                  {qRgb(1, 1, 1), qRgb(2, 2, 2)}));
+
+    QVERIFY(QFile::exists(victim + QStringLiteral("/keep.txt")));
+    QCOMPARE(info.frameCount(), 2);
+    const QFileInfo frameFolder(QFileInfo(info.getFrame(0)).absolutePath());
+    QVERIFY(!frameFolder.isSymLink());
+    QVERIFY2(info.getFrame(0).startsWith(GetPrivateTempFolder()), qPrintable(info.getFrame(0)));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(ExcludeBackslash(GetPrivateTempFolder())).permissions() & others,
+             QFileDevice::Permissions());
 }
 
 void TestGifEmbeddedInfo::differentGifsWithOneTitleKeepTheirFrames()

@@ -145,6 +145,14 @@ private:
             {140, "ss"},
             {141, "d"},
             {142, ""},
+            // Pages, destination, tools and identity the build refuses.
+            {143, "ds"},
+            {144, "dsd"},
+            {145, "s"},
+            {146, "s"},
+            {147, "ss"},
+            {148, "s"},
+            {149, "s"},
             // A signing key that cannot be used, found before the build.
             {150, "s"},
             {151, "s"},
@@ -152,6 +160,8 @@ private:
             {153, "ss"},
             {154, "s"},
             {155, "ss"},
+            {170, ""},
+            {171, ""},
         };
     }
 

@@ -31,6 +31,7 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 
 void MakePicture(const QString &path)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(8, 10, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(path));
@@ -406,6 +407,11 @@ private slots:
             << QByteArray("textDirection") << QByteArray("") << true << 0;
         QTest::newRow("direction, letters")
             << QByteArray("textDirection") << QByteArray("rtl") << false << 0;
+        // Too large to hold: never silently the default.
+        QTest::newRow("version code beyond the range")
+            << QByteArray("VersionCode") << QByteArray("2147483648") << false << 0;
+        QTest::newRow("version code far beyond the range")
+            << QByteArray("VersionCode") << QByteArray("99999999999999999999") << false << 0;
     }
 
     void integers()
@@ -569,13 +575,18 @@ private slots:
             "<image imageType=\"0\" imageIndex=\"0\"><![CDATA[" + path("page.png").toUtf8() +
             "]]></image>";
         WriteAll(path("hand.xml"), ProjectText("", "", images));
-        LoadProjectFile(path("hand.xml"), user, custom, pool, [&](int position, int count) {
-            QCOMPARE(position, ++calls);
-            QCOMPARE(count, 3);
-        });
+        const TProjectLoadResult result =
+            LoadProjectFile(path("hand.xml"), user, custom, pool, [&](int position, int count) {
+                QCOMPARE(position, ++calls);
+                QCOMPARE(count, 3);
+            });
         QCOMPARE(calls, 3);
         QCOMPARE(pool.list().size(), 2);
         QCOMPARE(pool.list().at(1)->resourceImage(), path("page.png"));
+        // The caller learns which page went and what was looked for.
+        QCOMPARE(result.missingPages.size(), 1);
+        QCOMPARE(result.missingPages.first().position, 2);
+        QCOMPARE(result.missingPages.first().picture, path("gone.png"));
     }
 
     void movedProjectFindsItsFiles()
@@ -643,6 +654,12 @@ private slots:
         QTest::newRow("missing") << "/old/place/page.png" << path("page.png");
         QTest::newRow("written on another system") << "C:\\Old\\Mags\\page.png" << path("page.png");
         QTest::newRow("bare name") << "page.png" << path("page.png");
+        // Relative paths belong to the project's folder, wherever the
+        // program was started.
+        QTest::newRow("relative, below the project folder")
+            << "pages/page.png" << path("pages/page.png");
+        QTest::newRow("relative, only below the current folder")
+            << "elsewhere-only/page.png" << path("page.png");
     }
 
     void resolve()
@@ -650,7 +667,14 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, resolved);
         MakePicture(path("page.png"));
-        QCOMPARE(ResolveProjectPath(stored, fFolder), resolved);
+        MakePicture(path("pages/page.png"));
+        MakePicture(path("current/pages/page.png"));
+        MakePicture(path("current/elsewhere-only/page.png"));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(path("current")));
+        const QString result = ResolveProjectPath(stored, fFolder);
+        QDir::setCurrent(current);
+        QCOMPARE(result, resolved);
     }
 
     void failedWriteThrows()

@@ -65,10 +65,7 @@ private:
         return Run("aapt", {"dump", "badging", apk});
     }
 
-    static QString PatchedCopy()
-    {
-        return GetTempFolder() + "korvane/Vellumet/AndroidManifest.xml";
-    }
+    static QString PatchedCopy() { return GetPrivateTempFolder() + "AndroidManifest.xml"; }
 
 private slots:
     void initTestCase()
@@ -107,8 +104,7 @@ private slots:
         const qint64 position = fTemplate.layout.versionCodePosition;
 
         const QString folder = PatchVersionCode(fTemplate.folder, position, versionCode);
-        QCOMPARE(folder,
-                 GetTempFolder() + "korvane" + QDir::separator() + "Vellumet" + QDir::separator());
+        QCOMPARE(folder, GetPrivateTempFolder());
         const QByteArray patched = ReadFile(folder + "AndroidManifest.xml");
         QCOMPARE(patched.mid(position, 4), bytes);
         QCOMPARE(patched.left(position), original.left(position));

@@ -1,5 +1,6 @@
 #include "publish/pagelinks.h"
 #include "publish/searchtext.h"
+#include "toolchain/folders.h"
 
 #include "support_assetfixture.h"
 #include "tests/acquire/support_pdffixture.h"
@@ -60,7 +61,7 @@ private slots:
 
 private:
     QString file(const QString &name) const { return fDir.filePath(name); }
-    QString requestFolder() const { return file(QStringLiteral("tmp/korvane/Vellumet/")); }
+    QString requestFolder() const { return GetPrivateTempFolder(); }
 
     QTemporaryDir fDir;
     QString fPdf;

@@ -5,15 +5,25 @@
 #include "publish/publish.h"
 #include "toolchain/apperror.h"
 #include "toolchain/fileutils.h"
+#include "toolchain/folders.h"
+#include "toolchain/process.h"
 
+#include "tests/acquire/support_pdffixture.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 // The build pipeline on the real templates and tools: staging folder rules,
 // step order, failures and cancelling.
@@ -26,6 +36,7 @@ private:
     QString fStore;
     TImageInfoPool fPages{TImageInfoPool::po_OwnsRecords};
     TCoverConfig fCover;
+    bool fMounted = false;
 
     QString path(const QString &name) const { return fDir.filePath(name); }
 
@@ -67,6 +78,12 @@ private slots:
 
         SetMessageTableEntry(55, "Template code damaged");
         SetMessageTableEntry(71, "Template copy failed");
+        SetMessageTableEntry(142, "Cancelled");
+        SetMessageTableEntry(143, "Page %d: picture %s");
+        SetMessageTableEntry(144, "Page %d: PDF %s, page %d");
+        SetMessageTableEntry(145, "Destination %s is an input");
+        SetMessageTableEntry(146, "Destination %s is a folder");
+        SetMessageTableEntry(148, "No aligner in %s");
 
         fStore = path("magkey.key");
         QProcess keytool;
@@ -89,12 +106,38 @@ private slots:
         user.PackagePrefix = "com.korvane.magazine";
         user.packageName = "pipeline";
         user.VersionName = "1.0";
-        // Without an SDK the package is copied unaligned: alignment is the
-        // end-to-end test's business.
-        user.androidSdk.clear();
+        user.androidSdk = SystemSdk();
+        QVERIFY2(!user.androidSdk.isEmpty(), "no SDK folder with an aligner");
     }
 
-    void cleanup() { removeStagingFolders(); }
+    void cleanup()
+    {
+        if (fMounted) {
+            QProcess::execute("umount", {workFolder()});
+            fMounted = false;
+        }
+        removeStagingFolders();
+        ClearStopRequest();
+        UserSettings().androidSdk = SystemSdk();
+    }
+
+    static QString SystemSdk()
+    {
+        const QString sdk = QStringLiteral("/usr/lib/android-sdk/");
+        return QFileInfo(sdk + "build-tools/debian/zipalign").isExecutable() ? sdk : QString();
+    }
+
+    // Builds and returns the error's message; empty when the build went through.
+    QString publishError(TPublish &build, const QString &destination)
+    {
+        try {
+            build.PublishBook(fStore, "secret77", "magkey", "secret77", destination,
+                              UserSettings().PackagePrefix, 0, QString());
+        } catch (const TError &error) {
+            return error.message();
+        }
+        return QString();
+    }
 
     void unknownBookTypeFails_data()
     {
@@ -254,14 +297,261 @@ private slots:
         QVERIFY(images.readAll().contains("publishId=\"pub-4711\""));
     }
 
+    // The destination is refused before anything is written when it is a
+    // file the build reads or a folder; the file stays as it was.
+    void destinationRefused_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the key store") << "magkey.key"
+                                       << "Destination %1 is an input";
+        QTest::newRow("the page picture") << "page.jpg"
+                                          << "Destination %1 is an input";
+        QTest::newRow("the project file") << "project.xml"
+                                          << "Destination %1 is an input";
+        QTest::newRow("another name of the page picture") << "page-link.jpg"
+                                                          << "Destination %1 is an input";
+        QTest::newRow("a folder") << "out"
+                                  << "Destination %1 is a folder";
+    }
+
+    void destinationRefused()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, message);
+        QDir().mkpath(path("out"));
+        if (!QFileInfo::exists(path("project.xml"))) {
+            QFile project(path("project.xml"));
+            QVERIFY(project.open(QIODevice::WriteOnly));
+            project.write("<project/>");
+        }
+        if (!QFileInfo::exists(path("page-link.jpg")))
+            QVERIFY(::link(QFile::encodeName(path("page.jpg")).constData(),
+                           QFile::encodeName(path("page-link.jpg")).constData()) == 0);
+        const QString target = path(destination);
+        QFile before(target);
+        const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        before.close();
+
+        TPublish build(&fPages, &fCover);
+        build.setInputFiles({path("project.xml")});
+        QCOMPARE(publishError(build, target), message.arg(target));
+        QVERIFY(build.stagingFolder().isEmpty());
+        QVERIFY(stagingFolders().isEmpty());
+        QFile after(target);
+        if (after.open(QIODevice::ReadOnly))
+            QCOMPARE(after.readAll(), bytes);
+    }
+
+    // A page the build cannot use stops it before staging, naming the page
+    // and its file.
+    void unusablePage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing picture") << "missing" << 0 << "Page 2: picture %1";
+        QTest::newRow("empty picture") << "empty" << 0 << "Page 2: picture %1";
+        QTest::newRow("damaged picture") << "damaged" << 0 << "Page 2: picture %1";
+        QTest::newRow("cut-off picture") << "cut" << 0 << "Page 2: picture %1";
+        QTest::newRow("PNG with damaged data") << "damaged-png" << 0 << "Page 2: picture %1";
+        QTest::newRow("damaged PDF") << "damaged.pdf" << 0 << "Page 2: PDF %1, page 1";
+        QTest::newRow("PDF locked by a password") << "locked.pdf" << 0 << "Page 2: PDF %1, page 1";
+        QTest::newRow("page beyond the PDF") << "good.pdf" << 2 << "Page 2: PDF %1, page 3";
+        QTest::newRow("negative page index") << "good.pdf" << -1 << "Page 2: PDF %1, page 0";
+        QTest::newRow("PDF without pages") << "empty.pdf" << 0 << "Page 2: PDF %1, page 1";
+        QTest::newRow("last page of the PDF") << "good.pdf" << 1 << "";
+    }
+
+    void unusablePage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, index);
+        QFETCH(QString, message);
+        QDir().mkpath(path("bad"));
+        QImage picture(300, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QByteArray jpeg;
+        {
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "JPG");
+        }
+        pdffixture::TPage pdfPage;
+        pdfPage.lines = {"Harbour"};
+        pdffixture::TDocument document;
+        document.pages = {pdfPage, pdfPage};
+        QByteArray bytes;
+        if (kind == "empty")
+            bytes = "";
+        else if (kind == "damaged")
+            bytes = "not a picture at all";
+        else if (kind == "cut")
+            bytes = jpeg.left(jpeg.size() / 3);
+        else if (kind == "damaged-png") {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            buffer.close();
+            // The header stays readable; the picture data does not.
+            for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+                bytes[i] = char(~bytes[i]);
+        } else if (kind == "damaged.pdf")
+            bytes = pdffixture::MakePdf(document).left(200);
+        else if (kind == "good.pdf")
+            bytes = pdffixture::MakePdf(document);
+        else if (kind == "empty.pdf")
+            bytes = pdffixture::MakePdf(pdffixture::TDocument());
+        else if (kind == "locked.pdf") {
+            document.userPassword = "secret";
+            bytes = pdffixture::MakePdf(document);
+        }
+        const bool pdf = kind.endsWith(".pdf");
+        const QString file =
+            path("bad/") + (pdf ? kind : kind + (kind.endsWith("png") ? ".png" : ".jpg"));
+        QFile::remove(file);
+        if (kind != "missing")
+            QVERIFY(pdffixture::WriteFile(file, bytes));
+
+        TImageInfoPool pages(TImageInfoPool::po_RefersOnly);
+        pages.put(fPages.list().first());
+        TImageInfo page;
+        page.setResourceType(pdf ? irt_Pdf : irt_Image);
+        page.setResourceImage(pdf ? path("page.jpg") : file);
+        page.setResourceFile(file);
+        page.setResourceIndex(index);
+        pages.put(&page);
+        QFile::remove(path("out/mag.apk"));
+        TPublish build(&pages, &fCover);
+        // Building is not this test's business once the pages have passed.
+        build.setOnProgress([](TPublishStep step) { return step < ps_CreateStagingFolder; });
+        const QString error = publishError(build, path("out/mag.apk"));
+        if (message.isEmpty()) {
+            QCOMPARE(error, QString("Cancelled"));
+        } else {
+            QCOMPARE(error, message.arg(file));
+            QVERIFY(build.stagingFolder().isEmpty());
+        }
+        QVERIFY(!QFile::exists(path("out/mag.apk")));
+    }
+
+    void noAlignerStopsBeforeStaging_data()
+    {
+        QTest::addColumn<QString>("sdk");
+        QTest::addColumn<QString>("lookedIn");
+        QTest::newRow("no SDK folder set") << ""
+                                           << "(no Android SDK folder is set)";
+        QTest::newRow("SDK without build tools") << "emptysdk/"
+                                                 << "emptysdk/tools";
+    }
+
+    void noAlignerStopsBeforeStaging()
+    {
+        QFETCH(QString, sdk);
+        QFETCH(QString, lookedIn);
+        if (!sdk.isEmpty()) {
+            QDir().mkpath(path(sdk + "platform-tools"));
+            sdk = path(sdk);
+            lookedIn = path(lookedIn);
+        }
+        UserSettings().androidSdk = sdk;
+        QDir().mkpath(path("out"));
+        QFile old(path("out/mag.apk"));
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("the previous build");
+        old.close();
+        TPublish build(&fPages, &fCover);
+        QCOMPARE(publishError(build, path("out/mag.apk")), "No aligner in " + lookedIn);
+        QVERIFY(stagingFolders().isEmpty());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the previous build"));
+    }
+
+    // A failed build keeps its staging folder for inspection, and only the
+    // latest: earlier failed ones go, a folder a running build holds stays.
+    void failedBuildsKeepOnlyTheLatestStagingFolder()
+    {
+        QDir().mkpath(workFolder() + "/Tessaro1111111111");
+        QDir().mkpath(workFolder() + "/Tessaro2222222222");
+        QLockFile running(workFolder() + "/Tessaro2222222222.lock");
+        QVERIFY(running.tryLock(0));
+        QDir().mkpath(workFolder() + "/Notes");
+
+        QString latest;
+        for (int i = 0; i < 2; ++i) {
+            TPublish build(&fPages, &fCover);
+            build.setOnProgress([](TPublishStep step) { return step != ps_SignPackage; });
+            QVERIFY_THROWS_EXCEPTION(TError, publish(build, 0));
+            latest = QFileInfo(ExcludeBackslash(build.stagingFolder())).fileName();
+        }
+        running.unlock();
+        QStringList expected = {"Notes", "Tessaro2222222222", latest};
+        expected.sort();
+        QCOMPARE(stagingFolders(), expected);
+        QCOMPARE(QDir(workFolder()).entryList(QDir::Files), QStringList());
+    }
+
+    // A stop request (an interrupt) stops the build at its next step and
+    // leaves no staging folder; the destination stays as it was.
+    void stopRequestLeavesNothing_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("before the pages") << int(ps_WritePageAssets);
+        QTest::newRow("before signing") << int(ps_SignPackage);
+    }
+
+    void stopRequestLeavesNothing()
+    {
+        QFETCH(int, step);
+        QDir().mkpath(path("out"));
+        QFile old(path("out/mag.apk"));
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("the previous build");
+        old.close();
+        TPublish build(&fPages, &fCover);
+        build.setOnProgress([step](TPublishStep current) {
+            if (current == step)
+                RequestStop();
+            return true;
+        });
+        QCOMPARE(publishError(build, path("out/mag.apk")), QString("Cancelled"));
+        QVERIFY(!build.stagingFolder().isEmpty());
+        QVERIFY(stagingFolders().isEmpty());
+        QCOMPARE(QDir(workFolder()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"mag.apk"}));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the previous build"));
+    }
+
+    // A temporary folder that runs full mid-build is named as such, not by
+    // whatever a tool printed when its write failed.
+    void fullTemporaryDisk()
+    {
+        QDir().mkpath(workFolder());
+        fMounted = QProcess::execute(
+                       "mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", workFolder()}) == 0;
+        if (!fMounted)
+            QSKIP("this machine lets no test mount a disk of its own");
+        SetMessageTableEntry(147, "Cannot write %s: %s");
+        QFile::remove(path("out/mag.apk"));
+        TPublish build(&fPages, &fCover);
+        const QString error = publishError(build, path("out/mag.apk"));
+        QCOMPARE(error,
+                 QString("Cannot write %1: %2")
+                     .arg(QDir::toNativeSeparators(build.stagingFolder()), strerror(ENOSPC)));
+        QVERIFY(!QFile::exists(path("out/mag.apk")));
+    }
+
     void brokenTemplate_data()
     {
         QTest::addColumn<QString>("remove");
         QTest::addColumn<QString>("message");
         QTest::newRow("code file missing") << "code"
                                            << "Template code damaged";
+        // The cause comes with the message: which file and why.
         QTest::newRow("no res/raw") << "res/raw"
-                                    << "Template copy failed";
+                                    << "Template copy failed\n%1/Tessaro/res/raw: missing from the "
+                                       "app template";
     }
 
     void brokenTemplate()
@@ -290,7 +580,7 @@ private slots:
             publish(build, 0);
             QFAIL("the build went through");
         } catch (const TError &error) {
-            QCOMPARE(error.message(), message);
+            QCOMPARE(error.message(), message.contains("%1") ? message.arg(root) : message);
         }
         QVERIFY(QFileInfo::exists(build.stagingFolder()));
     }

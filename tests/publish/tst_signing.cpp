@@ -14,10 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace androidfixture;
@@ -36,6 +41,33 @@ private:
     const QString fPassword = QStringLiteral("my \"secret\" pass $HOME 'x'");
     QByteArray fPath;
     int fCase = 0;
+    QStringList fMounts;
+
+    // A disk of its own at folder, small enough to fill (root only).
+    bool MountSmallDisk(const QString &folder)
+    {
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m", "tmpfs", folder}) != 0)
+            return false;
+        fMounts << folder;
+        return true;
+    }
+
+    static bool RemountReadOnly(const QString &folder)
+    {
+        return QProcess::execute("mount", {"-o", "remount,ro", folder}) == 0;
+    }
+
+    // Leaves less room than any package needs.
+    static void FillDisk(const QString &folder)
+    {
+        QFile filler(folder + "/filler");
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QVERIFY(QStorageInfo(folder).bytesAvailable() < 8192);
+    }
 
     QString NewFolder()
     {
@@ -134,8 +166,10 @@ private slots:
         UsePrivateFolders(fTemp.path());
         fPath = qgetenv("PATH");
         fTemplate = MakeCompiledTemplate(fTemp.filePath("fixture"));
-        SetMessageTableEntry(127, "Copying %s to %s failed (%d).");
         SetMessageTableEntry(128, "Aligning %s failed: %s");
+        SetMessageTableEntry(146, "Destination %s is a folder");
+        SetMessageTableEntry(147, "Cannot write %s: %s");
+        SetMessageTableEntry(148, "No aligner in %s");
 
         TKeyTool keys;
         keys.setKeyPath(keys.keyRootPath() + "Release Key.key");
@@ -151,6 +185,9 @@ private slots:
     {
         qputenv("PATH", fPath);
         SetJavaJarCommand("java");
+        for (const QString &folder : fMounts)
+            QProcess::execute("umount", {folder});
+        fMounts.clear();
     }
 
     void buildsSignedAlignedPackage_data()
@@ -209,30 +246,129 @@ private slots:
         CheckPackage(destination, true, !Apksigner().isEmpty());
     }
 
-    // Without an aligner the signed archive is copied and the build succeeds;
-    // without apksigner the JAR signature stands alone.
-    void withoutSdkCopiesSignedArchive()
+    // Without an aligner nothing is published: the stores refuse unaligned
+    // packages. The message says where the aligner was looked for, and the
+    // previous package stays as it was.
+    void withoutAlignerFails_data()
     {
-        HideSystemTools();
+        QTest::addColumn<bool>("sdkGiven");
+        QTest::addColumn<bool>("withApksigner");
+        QTest::newRow("no SDK folder") << false << false;
+        QTest::newRow("SDK without aligner") << true << false;
+        QTest::newRow("SDK with apksigner but without aligner") << true << true;
+    }
+
+    void withoutAlignerFails()
+    {
+        QFETCH(bool, sdkGiven);
+        QFETCH(bool, withApksigner);
+        if (!withApksigner)
+            HideSystemTools();
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString destination = NewFolder() + "app.apk";
         WriteFile(destination, "an older build");
-        TJarSigner().signApkFile(fStore, fPassword, fAlias, fPassword,
-                                 ZipStagingFolder(staging, destination), QString(), destination);
-        qputenv("PATH", fPath);
-        CheckPackage(destination, false, false);
+        const QString sdk = sdkGiven ? NewFolder() : QString();
+        if (withApksigner) {
+            QDir().mkpath(sdk + "build-tools/99.0.0");
+            QVERIFY(QFile::link(Apksigner(), sdk + "build-tools/99.0.0/apksigner"));
+        }
+        const QString archive = ZipStagingFolder(staging, destination);
+        try {
+            TJarSigner().signApkFile(fStore, fPassword, fAlias, fPassword, archive, sdk,
+                                     destination);
+            QFAIL("no error");
+        } catch (const TError &error) {
+            const QString where =
+                sdkGiven ? sdk + "tools" + (withApksigner ? ", " + sdk + "build-tools/99.0.0" : "")
+                         : "(no Android SDK folder is set)";
+            QCOMPARE(error.message(), "No aligner in " + where);
+        }
+        QVERIFY(QFile::exists(archive));
+        QCOMPARE(ReadFile(destination), QByteArray("an older build"));
+        QCOMPARE(QDir(QFileInfo(destination).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"app.apk"});
     }
 
-    // With apksigner but no aligner: signed with every scheme, not aligned.
-    void apksignerWithoutAligner()
+    // Files another build left beside the destination under the names side
+    // files once had are neither used nor touched.
+    void sideFilesHaveNamesOfTheirOwn()
     {
-        if (Apksigner().isEmpty())
-            SKIP_OR_FAIL_IN_CI("no apksigner on the search path");
+        if (SystemSdk().isEmpty())
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
         const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
         const QString destination = NewFolder() + "app.apk";
+        QDir().mkpath(destination + ".aligning");
+        WriteFile(destination + ".signing", "another build's file");
         TJarSigner().signApkFile(fStore, fPassword, fAlias, fPassword,
-                                 ZipStagingFolder(staging, destination), NewFolder(), destination);
-        CheckPackage(destination, false, true);
+                                 ZipStagingFolder(staging, destination), SystemSdk(), destination);
+        CheckPackage(destination, true, !Apksigner().isEmpty());
+        QVERIFY(QFileInfo(destination + ".aligning").isDir());
+        QCOMPARE(ReadFile(destination + ".signing"), QByteArray("another build's file"));
+        QCOMPARE(QDir(QFileInfo(destination).path())
+                     .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList({"app.apk", "app.apk.aligning", "app.apk.signing"}));
+        // An ordinary file for its reader, like any the user writes.
+        QVERIFY(QFileInfo(destination).permissions() & QFileDevice::ReadOther);
+    }
+
+    // A destination that cannot take the package is refused in plain words;
+    // what was there stays and no side file is left behind.
+    void unwritableDestination_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "folder"
+                                  << "Destination %1 is a folder";
+        QTest::newRow("read-only folder")
+            << "read-only" << QString("Cannot write %1: ") + strerror(EROFS);
+        QTest::newRow("full disk") << "full" << QString("Cannot write %1: ") + strerror(ENOSPC);
+    }
+
+    void unwritableDestination()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        if (SystemSdk().isEmpty())
+            SKIP_OR_FAIL_IN_CI("the system has no SDK folder with an aligner");
+        const QString staging = NewStaging(fTemplate.folder, fTemplate.layout);
+        const QString folder = NewFolder() + "mount";
+        QDir().mkpath(folder);
+        const QString destination = folder + "/app.apk";
+        if (kind == "folder") {
+            QDir().mkpath(destination + "/inside");
+        } else if (MountSmallDisk(folder)) {
+            WriteFile(destination, "an older build");
+            if (kind == "read-only")
+                QVERIFY(RemountReadOnly(folder));
+            else
+                FillDisk(folder);
+        } else if (kind == "read-only" && geteuid() != 0) {
+            // Without a disk of its own, permissions stop anyone but root.
+            WriteFile(destination, "an older build");
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            message = QString("Cannot write %1: ") + strerror(EACCES);
+        } else {
+            QSKIP("this machine lets no test mount a disk of its own");
+        }
+        const QString archive = ZipStagingFolder(staging, destination);
+        try {
+            TJarSigner().signApkFile(fStore, fPassword, fAlias, fPassword, archive, SystemSdk(),
+                                     destination);
+            QFAIL("no error");
+        } catch (const TError &error) {
+            QCOMPARE(error.message(), message.arg(destination));
+        }
+        QVERIFY(QFile::exists(archive));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        if (kind == "folder") {
+            QVERIFY(QFileInfo::exists(destination + "/inside"));
+        } else {
+            QCOMPARE(ReadFile(destination), QByteArray("an older build"));
+            QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            left.removeAll("filler");
+            QCOMPARE(left, QStringList{"app.apk"});
+        }
     }
 
     void missingArchive()
@@ -257,18 +393,18 @@ private slots:
                                               << "Exception" << false;
         QTest::newRow("unknown key") << "alias"
                                      << "Exception" << false;
-        // The fake aligners write the destination before they fail.
+        // The fake aligners write their output before they fail; the
+        // destination is replaced only by a complete package.
         QTest::newRow("aligner fails but says succesful") << "aligner exit"
-                                                          << "Aligning" << true;
+                                                          << "Aligning" << false;
         QTest::newRow("aligner ends well but says nothing") << "aligner silent"
-                                                            << "Aligning" << true;
-        // With apksigner the destination is replaced only by a fully signed package.
+                                                            << "Aligning" << false;
         QTest::newRow("aligner fails before apksigner") << "aligner exit, apksigner"
                                                         << "Aligning" << false;
         QTest::newRow("apksigner fails") << "apksigner"
                                          << "apksigner refused" << false;
         QTest::newRow("no Java") << "java"
-                                 << "no-java" << false;
+                                 << "Java could not be started" << false;
     }
 
     void failures()
@@ -292,6 +428,11 @@ private slots:
         const QByteArray copy =
             "for a; do in=\"$out\"; out=\"$a\"; done\n/bin/cp \"$in\" \"$out\"\n";
         const QByteArray copyAndSay = copy + "echo 'Verification succesful'\n";
+        if (failure == "store password" || failure == "alias" || failure == "java") {
+            // The JAR signer runs when there is no apksigner.
+            HideSystemTools();
+            fakeTool("tools/zipalign", copyAndSay);
+        }
         if (failure == "store password")
             storePassword = "wrong";
         else if (failure == "alias")
@@ -318,8 +459,8 @@ private slots:
         }
         QVERIFY(QFile::exists(archive));
         QCOMPARE(QFile::exists(destination), destinationWritten);
-        QVERIFY(!QFile::exists(destination + ".signing"));
-        QVERIFY(!QFile::exists(destination + ".aligning"));
+        QCOMPARE(QDir(QFileInfo(destination).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 };
 

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 class TestFileUtils : public QObject
 {
@@ -110,6 +113,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(!DeleteFolder(folder));
         QVERIFY(!DeleteFolder(QString()));
+    }
+
+    // A link planted where a folder is expected, or inside it, is removed as
+    // a link; what it points to stays.
+    void deleteNeverFollowsLinks_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain path") << "";
+        QTest::newRow("trailing separator") << "/";
+    }
+
+    void deleteNeverFollowsLinks()
+    {
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("victim/keep.txt"), "x");
+        QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath("link")));
+        QVERIFY(!DeleteFolder(dir.filePath("link") + suffix));
+        QVERIFY(QFile::exists(dir.filePath("victim/keep.txt")));
+
+        writeFile(dir.filePath("tree/a.txt"), "x");
+        QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath("tree/inner")));
+        QVERIFY(DeleteFolder(dir.filePath("tree") + suffix));
+        QVERIFY(!QFileInfo::exists(dir.filePath("tree")));
+        QVERIFY(QFile::exists(dir.filePath("victim/keep.txt")));
+    }
+
+    void copyFailureNamesFileAndReason()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("source/a.txt"), "x");
+        // Root may write anywhere, but not below a file.
+        writeFile(dir.filePath("file"), "a file where a folder must go");
+        const QString target = dir.filePath("file/target");
+        QString failure;
+        QVERIFY(!CopyFolder(dir.filePath("source"), target, &failure));
+        QCOMPARE(failure, QDir::toNativeSeparators(target) + ": " + strerror(ENOTDIR));
     }
 
     void deleteStopsAtProtectedEntry()

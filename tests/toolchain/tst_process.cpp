@@ -132,6 +132,40 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
+    // The process-wide stop request (an interrupt) ends whatever program is
+    // waited for, with no cancel flag of its own, on any thread.
+    void stopRequestStopsProgram_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("application thread") << false;
+        QTest::newRow("worker thread") << true;
+    }
+
+    void stopRequestStopsProgram()
+    {
+        QFETCH(bool, onWorker);
+        int code = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(200, [] { RequestStop(); });
+        if (onWorker) {
+            QThread *worker =
+                QThread::create([&] { RunAndCapture("/bin/sleep", {"30"}, {}, code); });
+            worker->start();
+            while (!worker->wait(10))
+                QCoreApplication::processEvents();
+            delete worker;
+        } else {
+            RunAndCapture("/bin/sleep", {"30"}, {}, code);
+        }
+        QVERIFY(StopRequested());
+        ClearStopRequest();
+        QCOMPARE(code, -1);
+        QVERIFY(clock.elapsed() < 10000);
+        // Once cleared, programs run to their end again.
+        QCOMPARE(RunAndWait("/bin/sh", {"-c", "sleep 0.3; exit 3"}), 3);
+    }
+
     void workerThreadWaitsPlainly()
     {
         int code = -1;
