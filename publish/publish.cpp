@@ -206,6 +206,15 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
                            const QString &publishId)
 {
     Q_UNUSED(packagePrefix);
+    // A key that cannot sign would only be found after the whole build.
+    try {
+        CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
+    } catch (const TError &) {
+        // A stop request ends the key check's tool too; that is no fault of the key.
+        if (StopRequested())
+            throw Cancelled();
+        throw;
+    }
     RunGuarded([&] {
         Build(storeFile, storePassword, keyName, keyPassword, destPath, bookType, publishId);
     });
@@ -256,8 +265,6 @@ void TPublish::Build(const QString &storeFile, const QString &storePassword, con
     CheckPages(FimagePool->list());
     RequireZipalign(UserSettings().androidSdk);
     CheckDestinationWritable(destPath);
-    // A key that cannot sign would only be found after the whole build.
-    CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
 
     FillStagingFolder(publishId);
 
