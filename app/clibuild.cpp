@@ -102,26 +102,11 @@ bool ParseBuildRequest(const QStringList &arguments, TBuildRequest &request, QSt
                        bool &helpOnly)
 {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     AddBuildOptions(parser);
-    if (!parser.parse(QStringList{QStringLiteral("build")} + arguments)) {
-        error = parser.errorText();
+    if (!ReadCommandLine(parser, QStringLiteral("build"), arguments, {QStringLiteral("project"), QStringLiteral("keystore"), QStringLiteral("out")}, error, helpOnly))
         return false;
-    }
-    helpOnly = parser.isSet(QStringLiteral("help"));
     if (helpOnly)
         return true;
-    if (!parser.positionalArguments().isEmpty()) {
-        error =
-            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
-        return false;
-    }
-    for (const char *required : {"project", "keystore", "out"}) {
-        if (parser.value(QString::fromLatin1(required)).isEmpty()) {
-            error = QStringLiteral("--%1 is required").arg(QString::fromLatin1(required));
-            return false;
-        }
-    }
     if (parser.isSet(QStringLiteral("storepass")) &&
         parser.isSet(QStringLiteral("storepass-file"))) {
         error = QStringLiteral("give either --storepass or --storepass-file");

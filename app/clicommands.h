@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+
+class QCommandLineParser;
 #include <functional>
 
 // The commands of the headless front end. Each takes the arguments after the
@@ -23,6 +25,14 @@ QString PreviewCommandHelp();
 // exit code after the usage error or the help text was printed.
 int FinishCommandLine(const QString &command, bool parsed, const QString &error, bool helpOnly,
                       const QString &help);
+
+// Reads a command's arguments with the parser, which offers the command's
+// options and "help". False with the error set for a wrong command line
+// (an option the parser does not know, a stray argument, a required option
+// left out); true with helpOnly set when only the help was asked for.
+bool ReadCommandLine(QCommandLineParser &parser, const QString &command,
+                     const QStringList &arguments, const QStringList &required, QString &error,
+                     bool &helpOnly);
 
 // Runs a command's work and returns ce_Success, or prints the error's message
 // on standard error and returns ce_Failed.

@@ -2,6 +2,7 @@
 
 #include "toolchain/apperror.h"
 
+#include <QCommandLineParser>
 #include <QTextStream>
 
 int FinishCommandLine(const QString &command, bool parsed, const QString &error, bool helpOnly,
@@ -16,6 +17,32 @@ int FinishCommandLine(const QString &command, bool parsed, const QString &error,
         return ce_Success;
     }
     return -1;
+}
+
+bool ReadCommandLine(QCommandLineParser &parser, const QString &command,
+                     const QStringList &arguments, const QStringList &required, QString &error,
+                     bool &helpOnly)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(QStringList{command} + arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    helpOnly = parser.isSet(QStringLiteral("help"));
+    if (helpOnly)
+        return true;
+    if (!parser.positionalArguments().isEmpty()) {
+        error =
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
+        return false;
+    }
+    for (const QString &option : required) {
+        if (parser.value(option).isEmpty()) {
+            error = QStringLiteral("--%1 is required").arg(option);
+            return false;
+        }
+    }
+    return true;
 }
 
 int RunReportingErrors(const std::function<void()> &work)

@@ -40,7 +40,6 @@ bool ParseNewKeyRequest(const QStringList &arguments, TNewKeyRequest &request, Q
                         bool &helpOnly)
 {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QString value = QStringLiteral("VALUE");
     parser.addOptions({
         {QStringLiteral("keystore"), QStringLiteral("The key store file to create."),
@@ -59,22 +58,10 @@ bool ParseNewKeyRequest(const QStringList &arguments, TNewKeyRequest &request, Q
         {QStringLiteral("country"), QStringLiteral("Two-letter country code (C)."), value},
         {QStringLiteral("help"), QStringLiteral("Show this help.")},
     });
-    if (!parser.parse(QStringList{QStringLiteral("new-key")} + arguments)) {
-        error = parser.errorText();
+    if (!ReadCommandLine(parser, QStringLiteral("new-key"), arguments, {QStringLiteral("keystore")}, error, helpOnly))
         return false;
-    }
-    helpOnly = parser.isSet(QStringLiteral("help"));
     if (helpOnly)
         return true;
-    if (!parser.positionalArguments().isEmpty()) {
-        error =
-            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
-        return false;
-    }
-    if (parser.value(QStringLiteral("keystore")).isEmpty()) {
-        error = QStringLiteral("--keystore is required");
-        return false;
-    }
     if (parser.isSet(QStringLiteral("password")) && parser.isSet(QStringLiteral("password-file"))) {
         error = QStringLiteral("give either --password or --password-file");
         return false;

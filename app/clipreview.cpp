@@ -33,7 +33,6 @@ bool ParsePreviewRequest(const QStringList &arguments, TPreviewRequest &request,
                          bool &helpOnly)
 {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
         {QStringLiteral("project"), QStringLiteral("The magazine project file."),
          QStringLiteral("FILE")},
@@ -41,22 +40,10 @@ bool ParsePreviewRequest(const QStringList &arguments, TPreviewRequest &request,
         {QStringLiteral("no-browser"), QStringLiteral("Do not open the browser.")},
         {QStringLiteral("help"), QStringLiteral("Show this help.")},
     });
-    if (!parser.parse(QStringList{QStringLiteral("preview")} + arguments)) {
-        error = parser.errorText();
+    if (!ReadCommandLine(parser, QStringLiteral("preview"), arguments, {QStringLiteral("project")}, error, helpOnly))
         return false;
-    }
-    helpOnly = parser.isSet(QStringLiteral("help"));
     if (helpOnly)
         return true;
-    if (!parser.positionalArguments().isEmpty()) {
-        error =
-            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
-        return false;
-    }
-    if (parser.value(QStringLiteral("project")).isEmpty()) {
-        error = QStringLiteral("--project is required");
-        return false;
-    }
     request.project = QDir::toNativeSeparators(
         QFileInfo(parser.value(QStringLiteral("project"))).absoluteFilePath());
     if (parser.isSet(QStringLiteral("port"))) {
