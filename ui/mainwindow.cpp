@@ -50,6 +50,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     CreatePopupMenus();
     CreateToolBar();
     ConnectCommands();
+    CreateThumbnailProgress();
+    setAcceptDrops(true);
 }
 
 TfrmMain::~TfrmMain()
@@ -168,13 +170,7 @@ void TfrmMain::ConnectCommands()
     connect(fSettingsTabs, &TSettingsTabs::customContentChanged, this,
             [this] { UpdateCommandState(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
-    connect(ui->pgcPages, &QTabWidget::currentChanged, this, [this](int index) {
-        const TImageInfo *page = fPageList->currentPage();
-        if (page && index == kSearchTab) {
-            ui->mmoSearchText->clear();
-            ui->mmoSearchText->setPlainText(page->searchText());
-        }
-    });
+    ConnectPageCommands();
 }
 
 bool TfrmMain::FormCreate()
@@ -348,9 +344,17 @@ void TfrmMain::UpdateCommandState()
         else if (auto *control = findChild<QWidget *>(it.key()))
             control->setEnabled(it.value());
     }
-    fPreview->audioEdit()->setReadOnly(fCommandState.audioReadOnly());
-    fPreview->EnableObjectTools(fCommandState.objectToolsEnabled());
-    fPreview->EnablePositionEditors(fCommandState.positionEditorsEnabled());
+    // While a page's audio plays, its path and the commands that change it rest.
+    const bool playing = audioPlaying();
+    fPreview->audioEdit()->setReadOnly(fCommandState.audioReadOnly() || playing);
+    if (playing) {
+        ui->actSelectAudio->setEnabled(false);
+        ui->actClearAudio->setEnabled(false);
+    }
+    // A page without its picture has nothing to place objects on.
+    const bool pictureShown = !fPreview->showsMissing();
+    fPreview->EnableObjectTools(fCommandState.objectToolsEnabled() && pictureShown);
+    fPreview->EnablePositionEditors(fCommandState.positionEditorsEnabled() && pictureShown);
     UpdateSearchTab();
     if (!fBusy)
         ShowStatus(fCommandState.statusText());
