@@ -145,23 +145,25 @@ void TfrmMain::CreateToolBar()
     addButton(QStringLiteral("btnHelp"), gl_Help, 40)->setDefaultAction(ui->actHelp);
 }
 
+void TfrmMain::ConnectGuarded(QAction *action, void (TfrmMain::*command)())
+{
+    connect(action, &QAction::triggered, this,
+            [this, command] { RunGuarded(this, [this, command] { (this->*command)(); }); });
+}
+
 void TfrmMain::ConnectCommands()
 {
-    const auto guarded = [this](QAction *action, void (TfrmMain::*command)()) {
-        connect(action, &QAction::triggered, this,
-                [this, command] { RunGuarded(this, [this, command] { (this->*command)(); }); });
-    };
-    guarded(ui->actCloseProject, &TfrmMain::actCloseProjectExecute);
-    guarded(ui->actRenameProject, &TfrmMain::actRenameProjectExecute);
-    guarded(ui->actSaveProject, &TfrmMain::actSaveProjectExecute);
-    guarded(ui->actSaveProjectAs, &TfrmMain::actSaveProjectAsExecute);
-    guarded(ui->actLoadProject, &TfrmMain::actLoadProjectExecute);
-    guarded(ui->actHelp, &TfrmMain::actHelpExecute);
-    guarded(ui->actContact, &TfrmMain::actContactExecute);
-    guarded(ui->actAbout, &TfrmMain::actAboutExecute);
-    guarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
-    guarded(ui->actConfig, &TfrmMain::actConfigExecute);
-    guarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
+    ConnectGuarded(ui->actCloseProject, &TfrmMain::actCloseProjectExecute);
+    ConnectGuarded(ui->actRenameProject, &TfrmMain::actRenameProjectExecute);
+    ConnectGuarded(ui->actSaveProject, &TfrmMain::actSaveProjectExecute);
+    ConnectGuarded(ui->actSaveProjectAs, &TfrmMain::actSaveProjectAsExecute);
+    ConnectGuarded(ui->actLoadProject, &TfrmMain::actLoadProjectExecute);
+    ConnectGuarded(ui->actHelp, &TfrmMain::actHelpExecute);
+    ConnectGuarded(ui->actContact, &TfrmMain::actContactExecute);
+    ConnectGuarded(ui->actAbout, &TfrmMain::actAboutExecute);
+    ConnectGuarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
+    ConnectGuarded(ui->actConfig, &TfrmMain::actConfigExecute);
+    ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);
 

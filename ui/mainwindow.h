@@ -120,6 +120,8 @@ private:
     void CreateToolBar();
     void CreatePopupMenus();
     void ConnectCommands();
+    // The action runs the command; an error it throws is shown to the user.
+    void ConnectGuarded(QAction *action, void (TfrmMain::*command)());
     void FormShow();
     void FormClose();
     void SaveGeometry() const;

@@ -48,23 +48,19 @@ QStringList LocalPaths(const QMimeData *data)
 
 void TfrmMain::ConnectPageCommands()
 {
-    const auto guarded = [this](QAction *action, void (TfrmMain::*command)()) {
-        connect(action, &QAction::triggered, this,
-                [this, command] { RunGuarded(this, [this, command] { (this->*command)(); }); });
-    };
-    guarded(ui->actSelectAll, &TfrmMain::actSelectAllExecute);
-    guarded(ui->actMoveup, &TfrmMain::actMoveupExecute);
-    guarded(ui->actMovedown, &TfrmMain::actMovedownExecute);
-    guarded(ui->actMovefirst, &TfrmMain::actMovefirstExecute);
-    guarded(ui->actMovelast, &TfrmMain::actMovelastExecute);
-    guarded(ui->actRemove, &TfrmMain::actRemoveExecute);
-    guarded(ui->actClear, &TfrmMain::actClearExecute);
-    guarded(ui->actAddImageFiles, &TfrmMain::actAddImageFilesExecute);
-    guarded(ui->actAddImageFolder, &TfrmMain::actAddImageFolderExecute);
-    guarded(ui->actSelectAudio, &TfrmMain::actSelectAudioExecute);
-    guarded(ui->actClearAudio, &TfrmMain::actClearAudioExecute);
-    guarded(ui->actRunAudio, &TfrmMain::actRunAudioExecute);
-    guarded(ui->actStopAudio, &TfrmMain::actStopAudioExecute);
+    ConnectGuarded(ui->actSelectAll, &TfrmMain::actSelectAllExecute);
+    ConnectGuarded(ui->actMoveup, &TfrmMain::actMoveupExecute);
+    ConnectGuarded(ui->actMovedown, &TfrmMain::actMovedownExecute);
+    ConnectGuarded(ui->actMovefirst, &TfrmMain::actMovefirstExecute);
+    ConnectGuarded(ui->actMovelast, &TfrmMain::actMovelastExecute);
+    ConnectGuarded(ui->actRemove, &TfrmMain::actRemoveExecute);
+    ConnectGuarded(ui->actClear, &TfrmMain::actClearExecute);
+    ConnectGuarded(ui->actAddImageFiles, &TfrmMain::actAddImageFilesExecute);
+    ConnectGuarded(ui->actAddImageFolder, &TfrmMain::actAddImageFolderExecute);
+    ConnectGuarded(ui->actSelectAudio, &TfrmMain::actSelectAudioExecute);
+    ConnectGuarded(ui->actClearAudio, &TfrmMain::actClearAudioExecute);
+    ConnectGuarded(ui->actRunAudio, &TfrmMain::actRunAudioExecute);
+    ConnectGuarded(ui->actStopAudio, &TfrmMain::actStopAudioExecute);
 
     connect(fPageList, &TPageListPanel::currentPageChanged, this,
             [this] { RunGuarded(this, [this] { iemFilesImageSelect(); }); });
