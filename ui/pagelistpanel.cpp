@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPainter>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +21,26 @@ namespace {
 const QString kPagesMime = QStringLiteral("application/x-vellumet-pages");
 // Decoded thumbnails kept: a few screens of the list.
 constexpr int kKeptThumbnails = 120;
+
+// A reorder of the page list: its steps forward, their inverse back, with the
+// selection as it was on either side.
+class TMovePagesCommand : public QUndoCommand
+{
+public:
+    TMovePagesCommand(TPageListPanel *list, const TPageSteps &steps, const QList<int> &before,
+                      const QList<int> &after)
+        : QUndoCommand(QObject::tr("Move pages")), fList(list), fSteps(steps), fBefore(before),
+          fAfter(after)
+    {}
+    void redo() override { fList->ApplySteps(fSteps, fAfter); }
+    void undo() override { fList->ApplySteps(TPageMoves::Inverse(fSteps), fBefore); }
+
+private:
+    TPageListPanel *fList;
+    TPageSteps fSteps;
+    QList<int> fBefore;
+    QList<int> fAfter;
+};
 
 } // namespace
 
@@ -245,7 +266,7 @@ TPageListPanel::TPageListPanel(QWidget *parent)
       fLoader(new TThumbnailLoader(GetUserDataFolder() + QStringLiteral("Thumbnails"),
                                    QSize(TPageDelegate::kCellWidth, TPageDelegate::kCellHeight),
                                    this)),
-      fModel(new TPageListModel(this)), fView(new QListView(this))
+      fModel(new TPageListModel(this)), fView(new QListView(this)), fUndoStack(new QUndoStack(this))
 {
     setObjectName(QStringLiteral("pnlPageList"));
     fModel->setLoader(fLoader);
@@ -303,6 +324,7 @@ TPageListPanel::~TPageListPanel()
 
 void TPageListPanel::setPages(const TImageInfoList &pages)
 {
+    fUndoStack->clear();
     fLoader->Cancel();
     fModel->setPages(pages);
     Prefetch(pages);
@@ -310,6 +332,7 @@ void TPageListPanel::setPages(const TImageInfoList &pages)
 
 void TPageListPanel::appendPages(const TImageInfoList &pages)
 {
+    fUndoStack->clear();
     fModel->appendPages(pages);
     Prefetch(pages);
 }
@@ -396,16 +419,23 @@ bool TPageListPanel::MovePages(TMove move)
         steps = moves.MoveLast();
         break;
     }
-    ApplySteps(steps, moves.selected());
-    return !steps.isEmpty();
+    return PushMove(moves, steps);
 }
 
 bool TPageListPanel::DropPages(int row)
 {
     TPageMoves moves(count(), fSelectionOrder);
     const TPageSteps steps = moves.DropAt(row);
-    ApplySteps(steps, moves.selected());
-    return !steps.isEmpty();
+    return PushMove(moves, steps);
+}
+
+bool TPageListPanel::PushMove(TPageMoves &moves, const TPageSteps &steps)
+{
+    if (steps.isEmpty())
+        return false;
+    // Pushing runs the command's redo, which makes the move.
+    fUndoStack->push(new TMovePagesCommand(this, steps, fSelectionOrder, moves.selected()));
+    return true;
 }
 
 void TPageListPanel::ApplySteps(const TPageSteps &steps, const QList<int> &selected)
@@ -430,6 +460,7 @@ void TPageListPanel::ApplySteps(const TPageSteps &steps, const QList<int> &selec
 void TPageListPanel::RemoveSelected()
 {
     const QList<int> rows = fSelectionOrder;
+    fUndoStack->clear();
     fSelectionOrder.clear();
     fModel->removeRowsAt(rows);
     emit currentPageChanged();

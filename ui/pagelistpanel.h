@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QListView;
+class QUndoStack;
 class TThumbnailLoader;
 
 // The pages in magazine order, as the list shows them. Refers to the records
@@ -128,6 +129,11 @@ public:
     QListView *view() const { return fView; }
     TPageListModel *model() const { return fModel; }
     TThumbnailLoader *loader() const { return fLoader; }
+    // The moves, to undo and redo; any other change of the list empties it.
+    QUndoStack *undoStack() const { return fUndoStack; }
+    // Runs the steps and puts the selection on `selected`; used by the moves
+    // and by their undo.
+    void ApplySteps(const TPageSteps &steps, const QList<int> &selected);
 
 signals:
     // The selection or the current page changed.
@@ -149,13 +155,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ApplySteps(const TPageSteps &steps, const QList<int> &selected);
+    bool PushMove(TPageMoves &moves, const TPageSteps &steps);
     void Prefetch(const TImageInfoList &pages);
     void TrackSelection(const QItemSelection &selected, const QItemSelection &deselected);
 
     TThumbnailLoader *fLoader;
     TPageListModel *fModel;
     QListView *fView;
+    QUndoStack *fUndoStack;
     QList<int> fSelectionOrder;
     bool fRestoring = false;
 };

@@ -178,6 +178,41 @@ private slots:
         QCOMPARE(Enabled(window, "actMovelast"), down);
     }
 
+    void movesAreUndoable()
+    {
+        TfrmMain window;
+        window.show();
+        window.AddPages(Pictures("ABCDE"));
+        TPageListPanel *list = window.pageList();
+        QAction *undo = window.findChild<QAction *>("actUndoMove");
+        QAction *redo = window.findChild<QAction *>("actRedoMove");
+        QVERIFY(!undo->isEnabled());
+        ClickRow(list->view(), 3);
+        ClickRow(list->view(), 1, Qt::ControlModifier);
+        window.findChild<QAction *>("actMovedown")->trigger();
+        window.findChild<QAction *>("actMovefirst")->trigger();
+        QCOMPARE(Order(list), QString("BADCE"));
+
+        // Shortcuts reach only the active window.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->view()->setFocus();
+        QTest::keyClick(list->view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(list), QString("ACBED"));
+        undo->trigger();
+        QCOMPARE(Order(list), QString("ABCDE"));
+        QCOMPARE(list->selectedRows(), QList<int>({3, 1}));
+        QVERIFY(!undo->isEnabled());
+        redo->trigger();
+        QCOMPARE(Order(list), QString("ACBED"));
+        QCOMPARE(list->selectedRows(), QList<int>({4, 2}));
+
+        // Any other change of the list ends what can be undone.
+        window.AddPages(Pictures("F"));
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+    }
+
     void draggingMovesThroughTheSameCode()
     {
         TfrmMain window;
