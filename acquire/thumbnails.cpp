@@ -19,7 +19,7 @@ TThumbnailLoader::TThumbnailLoader(const QString &cacheFolder, const QSize &size
 
 TThumbnailLoader::~TThumbnailLoader()
 {
-    Cancel();
+    DropQueued();
     fPool.waitForDone();
 }
 
@@ -116,5 +116,6 @@ void TThumbnailLoader::Cancel()
 {
     // Queued work stays queued but skips the picture: every item is still
     // counted off, so `idle` comes.
-    ++fGeneration;
+    DropQueued();
+    emit cancelled();
 }

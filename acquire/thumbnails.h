@@ -46,9 +46,12 @@ signals:
     void progress(int done, int total);
     // Nothing is queued or running any more.
     void idle();
+    // Requests made before were dropped and will never be answered.
+    void cancelled();
 
 private:
     void Queue(const QString &path, bool wanted);
+    void DropQueued() { ++fGeneration; }
     void Finished(const QString &path, const QImage &image, bool wanted);
 
     QString fCacheFolder;

@@ -53,6 +53,7 @@ void TPageListModel::setLoader(TThumbnailLoader *loader)
 {
     fLoader = loader;
     connect(loader, &TThumbnailLoader::ready, this, &TPageListModel::ThumbnailReady);
+    connect(loader, &TThumbnailLoader::cancelled, this, &TPageListModel::RequestsDropped);
 }
 
 void TPageListModel::setPages(const TImageInfoList &pages)
@@ -146,6 +147,13 @@ void TPageListModel::ThumbnailReady(const QString &path, const QImage &image)
             emit dataChanged(changed, changed, {Qt::DecorationRole, ThumbStateRole});
         }
     }
+}
+
+void TPageListModel::RequestsDropped()
+{
+    fRequested.clear();
+    if (!fPages.isEmpty())
+        emit dataChanged(index(0), index(int(fPages.size()) - 1), {Qt::DecorationRole});
 }
 
 Qt::ItemFlags TPageListModel::flags(const QModelIndex &index) const

@@ -65,6 +65,8 @@ signals:
 
 private:
     void ThumbnailReady(const QString &path, const QImage &image);
+    // Dropped requests are made again when the view next asks.
+    void RequestsDropped();
 
     TImageInfoList fPages;
     TThumbnailLoader *fLoader = nullptr;

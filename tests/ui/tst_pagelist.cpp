@@ -9,6 +9,7 @@
 #include "ui/pagelistpanel.h"
 #include "ui/previewpanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -472,6 +473,26 @@ private slots:
         const QImage thumbnail = loader->Make(path);
         QCOMPARE(thumbnail.size(), QSize(90, 120));
         QVERIFY(QFile::exists(loader->CacheFile(path)));
+    }
+
+    void cancelledThumbnailsComeWhenShownAgain()
+    {
+        TfrmMain window;
+        window.show();
+        QStringList paths;
+        for (int i = 0; i < 40; ++i) {
+            paths << fPictures.filePath(QString("cancel%1.png").arg(i));
+            WritePicture(paths.last(), QColor::fromHsv(i * 9, 200, 200));
+        }
+        window.AddPages(paths);
+        const QModelIndex first = window.pageList()->model()->index(0);
+        first.data(Qt::DecorationRole);
+        window.findChild<QAbstractButton *>("btnCancelThumbnails")->click();
+        QTRY_COMPARE(window.pageList()->loader()->pending(), 0);
+        QTRY_VERIFY(!window.findChild<QWidget *>("btnCancelThumbnails")->isVisible());
+        first.data(Qt::DecorationRole);
+        QTRY_COMPARE(first.data(TPageListModel::ThumbStateRole).toInt(),
+                     int(TPageListModel::ts_Ready));
     }
 
     void audioPlaysAndStopsOnPageChange()
