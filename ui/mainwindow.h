@@ -14,6 +14,7 @@ class QPushButton;
 class QMenu;
 class QToolButton;
 class TImageInfo;
+class TImageInfoPool;
 class TPageListPanel;
 class TPreviewPanel;
 class TSettingsTabs;
@@ -93,6 +94,8 @@ public:
     // Dropped files and folders: their page pictures become pages.
     void DropFiles(const QStringList &paths);
     void ShowSelectedPage();
+    // The pages in list order for a build: the same records, owned by none.
+    std::unique_ptr<TImageInfoPool> BuildImageInfoPool() const;
     void StopAllGifs();
     // The page the preview and the page editors show, or null.
     const TImageInfo *shownPage() const { return fShownPage; }

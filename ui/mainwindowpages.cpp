@@ -237,6 +237,14 @@ void TfrmMain::dropEvent(QDropEvent *event)
     RunGuarded(this, [&] { DropFiles(paths); });
 }
 
+std::unique_ptr<TImageInfoPool> TfrmMain::BuildImageInfoPool() const
+{
+    auto pool = std::make_unique<TImageInfoPool>(TImageInfoPool::po_RefersOnly);
+    for (TImageInfo *page : fPageList->pages())
+        pool->put(page);
+    return pool;
+}
+
 void TfrmMain::StopAllGifs()
 {
     for (TImageInfo *page : fPageList->pages())
@@ -248,8 +256,8 @@ void TfrmMain::ShowSelectedPage()
     const TImageInfo *page = fPageList->currentPage();
     if (!page)
         return;
-    if (!fPreview->ShowImage(page->resourceImage()))
-        fPreview->ShowMissing(page->resourceImage());
+    // A picture that cannot be read gets the preview's notice instead.
+    fPreview->ShowImage(page->resourceImage());
     fShownPage = page;
     UpdateCommandState();
 }

@@ -284,6 +284,32 @@ private slots:
         QCOMPARE(window.actSaveProject()->isEnabled(), saveEnabled);
     }
 
+    void buildSnapshotListsThePagesInOrder()
+    {
+        TfrmMain window;
+        window.show();
+        window.AddPages(Pictures("ABCDE"));
+        TPageListPanel *list = window.pageList();
+        ClickRow(list->view(), 1);
+        ClickRow(list->view(), 3, Qt::ControlModifier);
+        PressButton(QMessageBox::Yes);
+        window.findChild<QAction *>("actRemove")->trigger();
+        window.findChild<QAction *>("actSelectAll")->trigger();
+        window.findChild<QAction *>("actMovelast")->trigger();
+        ClickRow(list->view(), 2);
+        window.findChild<QAction *>("actMovefirst")->trigger();
+
+        {
+            const std::unique_ptr<TImageInfoPool> snapshot = window.BuildImageInfoPool();
+            QVERIFY(!snapshot->ownsRecords());
+            QCOMPARE(snapshot->list(), list->pages());
+            QCOMPARE(Order(list), QString("EAC"));
+        }
+        // Releasing the snapshot left every record in place.
+        QCOMPARE(GetImageInfoPool()->list().size(), 5);
+        QCOMPARE(QFileInfo(list->pages().at(0)->resourceImage()).completeBaseName(), QString("E"));
+    }
+
     void removingEveryPageClearsPreviewAndPool()
     {
         TfrmMain window;
