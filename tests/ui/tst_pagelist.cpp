@@ -97,6 +97,18 @@ private:
         return paths;
     }
 
+    // Pages A to E in a shown window, clicked in the order given (Ctrl from
+    // the second click on).
+    TPageListPanel *FivePages(TfrmMain &window, const QList<int> &clicks)
+    {
+        window.show();
+        window.AddPages(Pictures("ABCDE"));
+        for (int i = 0; i < clicks.size(); ++i)
+            ClickRow(window.pageList()->view(), clicks.at(i),
+                     i ? Qt::ControlModifier : Qt::NoModifier);
+        return window.pageList();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -135,11 +147,7 @@ private slots:
         QFETCH(QList<int>, selectedAfter);
 
         TfrmMain window;
-        window.show();
-        window.AddPages(Pictures("ABCDE"));
-        TPageListPanel *list = window.pageList();
-        for (int i = 0; i < clicks.size(); ++i)
-            ClickRow(list->view(), clicks.at(i), i ? Qt::ControlModifier : Qt::NoModifier);
+        TPageListPanel *list = FivePages(window, clicks);
         QCOMPARE(list->selectedRows(), clicks);
         window.actSaveProject()->setEnabled(false);
 
@@ -168,11 +176,7 @@ private slots:
         QFETCH(bool, down);
 
         TfrmMain window;
-        window.show();
-        window.AddPages(Pictures("ABCDE"));
-        for (int i = 0; i < clicks.size(); ++i)
-            ClickRow(window.pageList()->view(), clicks.at(i),
-                     i ? Qt::ControlModifier : Qt::NoModifier);
+        FivePages(window, clicks);
         QCOMPARE(Enabled(window, "actMoveup"), up);
         QCOMPARE(Enabled(window, "actMovefirst"), up);
         QCOMPARE(Enabled(window, "actMovedown"), down);
@@ -182,14 +186,10 @@ private slots:
     void movesAreUndoable()
     {
         TfrmMain window;
-        window.show();
-        window.AddPages(Pictures("ABCDE"));
-        TPageListPanel *list = window.pageList();
+        TPageListPanel *list = FivePages(window, {3, 1});
         QAction *undo = window.findChild<QAction *>("actUndoMove");
         QAction *redo = window.findChild<QAction *>("actRedoMove");
         QVERIFY(!undo->isEnabled());
-        ClickRow(list->view(), 3);
-        ClickRow(list->view(), 1, Qt::ControlModifier);
         window.findChild<QAction *>("actMovedown")->trigger();
         window.findChild<QAction *>("actMovefirst")->trigger();
         QCOMPARE(Order(list), QString("BADCE"));
@@ -217,11 +217,7 @@ private slots:
     void draggingMovesThroughTheSameCode()
     {
         TfrmMain window;
-        window.show();
-        window.AddPages(Pictures("ABCDE"));
-        TPageListPanel *list = window.pageList();
-        ClickRow(list->view(), 3);
-        ClickRow(list->view(), 1, Qt::ControlModifier);
+        TPageListPanel *list = FivePages(window, {3, 1});
         window.actSaveProject()->setEnabled(false);
 
         TPageListModel *model = list->model();
@@ -268,11 +264,7 @@ private slots:
         QFETCH(bool, saveEnabled);
 
         TfrmMain window;
-        window.show();
-        window.AddPages(Pictures("ABCDE"));
-        TPageListPanel *list = window.pageList();
-        ClickRow(list->view(), 1);
-        ClickRow(list->view(), 3, Qt::ControlModifier);
+        TPageListPanel *list = FivePages(window, {1, 3});
         window.actSaveProject()->setEnabled(false);
 
         QString asked;
@@ -287,11 +279,7 @@ private slots:
     void buildSnapshotListsThePagesInOrder()
     {
         TfrmMain window;
-        window.show();
-        window.AddPages(Pictures("ABCDE"));
-        TPageListPanel *list = window.pageList();
-        ClickRow(list->view(), 1);
-        ClickRow(list->view(), 3, Qt::ControlModifier);
+        TPageListPanel *list = FivePages(window, {1, 3});
         PressButton(QMessageBox::Yes);
         window.findChild<QAction *>("actRemove")->trigger();
         window.findChild<QAction *>("actSelectAll")->trigger();
