@@ -160,3 +160,44 @@ int CountFilesWithExt(const QString &folder, const QString &ext)
     }
     return count;
 }
+
+// Digit runs are compared by length once leading zeros are gone, then digit
+// by digit: no number is too long. Done by hand because the collator's numeric
+// mode depends on the locale backend and is missing under the C locale.
+int CompareNatural(const QString &a, const QString &b, Qt::CaseSensitivity sensitivity)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a.at(endA).isDigit())
+                ++endA;
+            while (endB < b.size() && b.at(endB).isDigit())
+                ++endB;
+            QStringView numberA = QStringView(a).mid(i, endA - i);
+            QStringView numberB = QStringView(b).mid(j, endB - j);
+            while (numberA.size() > 1 && numberA.front() == u'0')
+                numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0')
+                numberB = numberB.mid(1);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size() ? -1 : 1;
+            if (const int order = numberA.compare(numberB))
+                return order;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar left = sensitivity == Qt::CaseInsensitive ? a.at(i).toCaseFolded() : a.at(i);
+        const QChar right = sensitivity == Qt::CaseInsensitive ? b.at(j).toCaseFolded() : b.at(j);
+        if (left != right)
+            return left < right ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.compare(b);
+}

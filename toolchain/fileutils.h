@@ -20,6 +20,11 @@ bool IsImageFile(const QString &path);
 // .jpg, .jpeg, .gif and .png.
 bool IsPageImageFile(const QString &path);
 
+// Compares names with their numbers as numbers: "page2" before "page10";
+// equal names up to case and leading zeros fall back to a plain comparison.
+int CompareNatural(const QString &a, const QString &b,
+                   Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
+
 // The text without the characters a file name cannot hold: / \ : * ? " < > |
 QString RemoveInvalidFileNameChars(const QString &text);
 

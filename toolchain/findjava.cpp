@@ -1,6 +1,7 @@
 #include "toolchain/findjava.h"
 
 #include "toolchain/apperror.h"
+#include "toolchain/fileutils.h"
 #include "toolchain/folders.h"
 #include "toolchain/javatools.h"
 
@@ -31,35 +32,6 @@ QString launcherIn(const QString &runtimeFolder)
     if (info.isFile() && info.isExecutable())
         return QDir::toNativeSeparators(launcher);
     return QString();
-}
-
-// Compares names with their numbers as numbers: "java-8" before "java-17".
-int CompareNatural(const QString &a, const QString &b)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a.at(i).isDigit() && b.at(j).isDigit()) {
-            qsizetype endA = i;
-            qsizetype endB = j;
-            while (endA < a.size() && a.at(endA).isDigit())
-                ++endA;
-            while (endB < b.size() && b.at(endB).isDigit())
-                ++endB;
-            const qulonglong numberA = a.mid(i, endA - i).toULongLong();
-            const qulonglong numberB = b.mid(j, endB - j).toULongLong();
-            if (numberA != numberB)
-                return numberA < numberB ? -1 : 1;
-            i = endA;
-            j = endB;
-            continue;
-        }
-        if (a.at(i) != b.at(j))
-            return a.at(i) < b.at(j) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    return int(a.size() - i) - int(b.size() - j);
 }
 
 } // namespace

@@ -50,6 +50,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     CreatePopupMenus();
     CreateToolBar();
     ConnectCommands();
+    CreateThumbnailProgress();
+    setAcceptDrops(true);
 }
 
 TfrmMain::~TfrmMain()
@@ -143,23 +145,25 @@ void TfrmMain::CreateToolBar()
     addButton(QStringLiteral("btnHelp"), gl_Help, 40)->setDefaultAction(ui->actHelp);
 }
 
+void TfrmMain::ConnectGuarded(QAction *action, void (TfrmMain::*command)())
+{
+    connect(action, &QAction::triggered, this,
+            [this, command] { RunGuarded(this, [this, command] { (this->*command)(); }); });
+}
+
 void TfrmMain::ConnectCommands()
 {
-    const auto guarded = [this](QAction *action, void (TfrmMain::*command)()) {
-        connect(action, &QAction::triggered, this,
-                [this, command] { RunGuarded(this, [this, command] { (this->*command)(); }); });
-    };
-    guarded(ui->actCloseProject, &TfrmMain::actCloseProjectExecute);
-    guarded(ui->actRenameProject, &TfrmMain::actRenameProjectExecute);
-    guarded(ui->actSaveProject, &TfrmMain::actSaveProjectExecute);
-    guarded(ui->actSaveProjectAs, &TfrmMain::actSaveProjectAsExecute);
-    guarded(ui->actLoadProject, &TfrmMain::actLoadProjectExecute);
-    guarded(ui->actHelp, &TfrmMain::actHelpExecute);
-    guarded(ui->actContact, &TfrmMain::actContactExecute);
-    guarded(ui->actAbout, &TfrmMain::actAboutExecute);
-    guarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
-    guarded(ui->actConfig, &TfrmMain::actConfigExecute);
-    guarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
+    ConnectGuarded(ui->actCloseProject, &TfrmMain::actCloseProjectExecute);
+    ConnectGuarded(ui->actRenameProject, &TfrmMain::actRenameProjectExecute);
+    ConnectGuarded(ui->actSaveProject, &TfrmMain::actSaveProjectExecute);
+    ConnectGuarded(ui->actSaveProjectAs, &TfrmMain::actSaveProjectAsExecute);
+    ConnectGuarded(ui->actLoadProject, &TfrmMain::actLoadProjectExecute);
+    ConnectGuarded(ui->actHelp, &TfrmMain::actHelpExecute);
+    ConnectGuarded(ui->actContact, &TfrmMain::actContactExecute);
+    ConnectGuarded(ui->actAbout, &TfrmMain::actAboutExecute);
+    ConnectGuarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
+    ConnectGuarded(ui->actConfig, &TfrmMain::actConfigExecute);
+    ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);
 
@@ -168,13 +172,7 @@ void TfrmMain::ConnectCommands()
     connect(fSettingsTabs, &TSettingsTabs::customContentChanged, this,
             [this] { UpdateCommandState(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
-    connect(ui->pgcPages, &QTabWidget::currentChanged, this, [this](int index) {
-        const TImageInfo *page = fPageList->currentPage();
-        if (page && index == kSearchTab) {
-            ui->mmoSearchText->clear();
-            ui->mmoSearchText->setPlainText(page->searchText());
-        }
-    });
+    ConnectPageCommands();
 }
 
 bool TfrmMain::FormCreate()
@@ -348,9 +346,17 @@ void TfrmMain::UpdateCommandState()
         else if (auto *control = findChild<QWidget *>(it.key()))
             control->setEnabled(it.value());
     }
-    fPreview->audioEdit()->setReadOnly(fCommandState.audioReadOnly());
-    fPreview->EnableObjectTools(fCommandState.objectToolsEnabled());
-    fPreview->EnablePositionEditors(fCommandState.positionEditorsEnabled());
+    // While a page's audio plays, its path and the commands that change it rest.
+    const bool playing = audioPlaying();
+    fPreview->audioEdit()->setReadOnly(fCommandState.audioReadOnly() || playing);
+    if (playing) {
+        ui->actSelectAudio->setEnabled(false);
+        ui->actClearAudio->setEnabled(false);
+    }
+    // A page without its picture has nothing to place objects on.
+    const bool pictureShown = !fPreview->showsMissing();
+    fPreview->EnableObjectTools(fCommandState.objectToolsEnabled() && pictureShown);
+    fPreview->EnablePositionEditors(fCommandState.positionEditorsEnabled() && pictureShown);
     UpdateSearchTab();
     if (!fBusy)
         ShowStatus(fCommandState.statusText());

@@ -6,9 +6,15 @@
 #include <memory>
 
 class QAction;
+class QAudioOutput;
 class QLabel;
+class QMediaPlayer;
+class QProgressBar;
+class QPushButton;
 class QMenu;
 class QToolButton;
+class TImageInfo;
+class TImageInfoPool;
 class TPageListPanel;
 class TPreviewPanel;
 class TSettingsTabs;
@@ -69,6 +75,32 @@ public:
     // loaded. Throws TError and leaves the open magazine as it was otherwise.
     void LoadProject(const QString &path);
 
+    // Pages: the list, its commands and the page-audio bar.
+    void actSelectAllExecute();
+    void actMoveupExecute();
+    void actMovedownExecute();
+    void actMovefirstExecute();
+    void actMovelastExecute();
+    void actRemoveExecute();
+    void actClearExecute();
+    void actAddImageFilesExecute();
+    void actAddImageFolderExecute();
+    void actSelectAudioExecute();
+    void actClearAudioExecute();
+    void actRunAudioExecute();
+    void actStopAudioExecute();
+    // Appends one picture page per path after the existing pages.
+    void AddPages(const QStringList &paths);
+    // Dropped files and folders: their page pictures become pages.
+    void DropFiles(const QStringList &paths);
+    void ShowSelectedPage();
+    // The pages in list order for a build: the same records, owned by none.
+    std::unique_ptr<TImageInfoPool> BuildImageInfoPool() const;
+    void StopAllGifs();
+    // The page the preview and the page editors show, or null.
+    const TImageInfo *shownPage() const { return fShownPage; }
+    bool audioPlaying() const;
+
     void UpdateCommandState();
     void SetBusyState(bool busy);
     // The window's size, place and splitter as the last run left them;
@@ -79,6 +111,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Tabs of the page control.
@@ -89,11 +123,22 @@ private:
     void CreateToolBar();
     void CreatePopupMenus();
     void ConnectCommands();
+    // The action runs the command; an error it throws is shown to the user.
+    void ConnectGuarded(QAction *action, void (TfrmMain::*command)());
     void FormShow();
     void FormClose();
     void SaveGeometry() const;
     void UpdateSearchTab();
     void ShowStatus(const QString &text);
+    void ConnectPageCommands();
+    void CreateThumbnailProgress();
+    void iemFilesImageSelect();
+    void MovePages(int move);
+    // Puts the page's audio path and search text into their editors
+    // without taking them for edits.
+    void ShowPageTexts(const TImageInfo *page);
+    void StoreAudioText();
+    void StoreSearchText();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TPageListPanel *fPageList = nullptr;
@@ -104,6 +149,12 @@ private:
     QMenu *fImageListMenu = nullptr;
     QToolButton *fAddImagesButton = nullptr;
     QToolButton *fAddWayButton = nullptr;
+    QProgressBar *fThumbnailBar = nullptr;
+    QPushButton *fThumbnailCancel = nullptr;
+    QMediaPlayer *fAudioPlayer = nullptr;
+    QAudioOutput *fAudioOutput = nullptr;
+    const TImageInfo *fShownPage = nullptr;
+    bool fFillingEditors = false;
 
     TCommandState fCommandState;
     QString fProjectPath;

@@ -4,8 +4,10 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +80,8 @@ TPreviewPanel::TPreviewPanel(QWidget *parent) : QWidget(parent)
     fPreview->setObjectName(QStringLiteral("ievPreview"));
     fPreview->setFrameShape(QFrame::StyledPanel);
     fPreview->setAlignment(Qt::AlignCenter);
+    fPreview->setWordWrap(true);
+    fPreview->setAccessibleName(tr("Page preview"));
     fPreview->setMinimumSize(200, 200);
     fPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -160,4 +164,44 @@ void TPreviewPanel::EnablePositionEditors(bool enabled)
         editor->setEnabled(enabled);
     if (!enabled)
         fProperty->setCurrentIndex(0);
+}
+
+bool TPreviewPanel::ShowImage(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    // Decoding at the size shown keeps a large page quick to show.
+    const QSize room = fPreview->contentsRect().size().expandedTo(QSize(200, 200));
+    if (full.isValid() && (full.width() > room.width() || full.height() > room.height()))
+        reader.setScaledSize(full.scaled(room, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        ShowMissing(path);
+        return false;
+    }
+    fMissing = false;
+    fImageSize = full.isValid() ? full : image.size();
+    fPreview->setPixmap(QPixmap::fromImage(image));
+    fPreview->setAccessibleDescription(path);
+    return true;
+}
+
+void TPreviewPanel::ShowMissing(const QString &path)
+{
+    fMissing = true;
+    fImageSize = QSize();
+    fPreview->setPixmap(QPixmap());
+    fPreview->setText(tr("The picture of this page cannot be shown:\n%1\n\n"
+                         "The file is missing or is not a picture.")
+                          .arg(path));
+    fPreview->setAccessibleDescription(fPreview->text());
+}
+
+void TPreviewPanel::ClearImage()
+{
+    fMissing = false;
+    fImageSize = QSize();
+    fPreview->clear();
+    fPreview->setAccessibleDescription(QString());
 }

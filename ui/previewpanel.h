@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 class QAction;
@@ -29,6 +30,15 @@ public:
     // empty first page.
     void EnablePositionEditors(bool enabled);
 
+    // Shows the picture scaled into the preview; false when it cannot be
+    // read. imageSize() is then its size in pixels.
+    bool ShowImage(const QString &path);
+    // The page's picture is missing: a notice instead of any picture.
+    void ShowMissing(const QString &path);
+    void ClearImage();
+    const QSize &imageSize() const { return fImageSize; }
+    bool showsMissing() const { return fMissing; }
+
     int zoom() const { return fZoom; }
     int selectedObjectCount() const { return 0; }
     QLineEdit *audioEdit() const { return fAudio; }
@@ -45,4 +55,6 @@ private:
     QStackedWidget *fProperty = nullptr;
     QLineEdit *fAudio = nullptr;
     QLabel *fPreview = nullptr;
+    QSize fImageSize;
+    bool fMissing = false;
 };

@@ -31,6 +31,42 @@ private:
     }
 
 private slots:
+    void compareNatural_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("caseless");
+        QTest::addColumn<int>("order");
+
+        QTest::newRow("numbers by value") << "page2"
+                                          << "page10" << false << -1;
+        QTest::newRow("leading zeros") << "page02"
+                                       << "page3" << false << -1;
+        QTest::newRow("longer than any integer") << "p99999999999999999999999"
+                                                 << "p100000000000000000000000" << false << -1;
+        QTest::newRow("text before digits") << "java-8"
+                                            << "java-17" << false << -1;
+        QTest::newRow("case counts") << "Page1"
+                                     << "page1" << false << -1;
+        QTest::newRow("case ignored") << "Page3"
+                                      << "page10" << true << -1;
+        QTest::newRow("prefix first") << "page"
+                                      << "page1" << true << -1;
+        QTest::newRow("equal") << "a1b"
+                               << "a1b" << true << 0;
+    }
+
+    void compareNatural()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, caseless);
+        QFETCH(int, order);
+        const Qt::CaseSensitivity sensitivity = caseless ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        QCOMPARE(qBound(-1, CompareNatural(a, b, sensitivity), 1), order);
+        QCOMPARE(qBound(-1, CompareNatural(b, a, sensitivity), 1), -order);
+    }
+
     void names_data()
     {
         QTest::addColumn<QString>("path");

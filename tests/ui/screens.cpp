@@ -1,14 +1,18 @@
 // Screenshots of the program's windows on a real X display (run under
 // xvfb-run), written to build/ui-screens/ for a person to look at.
+#include "acquire/thumbnails.h"
 #include "persist/language.h"
 #include "support_dialogs.h"
 #include "ui/mainwindow.h"
+#include "ui/pagelistpanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -83,6 +87,34 @@ private slots:
 
         window.findChild<QAction *>("actConfig")->trigger();
         Shoot("settings-view");
+    }
+
+    // Thirty pages with their thumbnails, the fourth one selected and shown.
+    void pageList()
+    {
+        QTemporaryDir pictures;
+        QStringList paths;
+        for (int i = 1; i <= 30; ++i) {
+            QImage page(827, 1170, QImage::Format_RGB32);
+            page.fill(QColor::fromHsv((i * 37) % 360, 60, 245));
+            QPainter painter(&page);
+            painter.setPen(Qt::black);
+            QFont font = painter.font();
+            font.setPixelSize(260);
+            painter.setFont(font);
+            painter.drawText(page.rect(), Qt::AlignCenter, QString::number(i));
+            painter.end();
+            paths << pictures.filePath(QString("page%1.jpg").arg(i));
+            QVERIFY(page.save(paths.last()));
+        }
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.AddPages(paths);
+        window.pageList()->selectRow(3);
+        QTRY_COMPARE_WITH_TIMEOUT(window.pageList()->loader()->pending(), 0, 60000);
+        Shoot("page-list");
     }
 };
 

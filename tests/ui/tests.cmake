@@ -19,3 +19,10 @@ endforeach()
 # program folder of its own.
 set_target_properties(ui_tst_formfiles PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/formfiles-test)
+
+# The page-list benchmark (scripts/bench-pagelist.sh): a program, not a test.
+add_executable(bench_pagelist ${CMAKE_CURRENT_LIST_DIR}/bench_pagelist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/support_dialogs.cpp)
+target_link_libraries(bench_pagelist PRIVATE vellumetui Qt6::Test)
+target_include_directories(bench_pagelist PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+set_target_properties(bench_pagelist PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLUMET_PROGRAM_DIR})

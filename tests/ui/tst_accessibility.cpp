@@ -87,17 +87,24 @@ private slots:
     void mainWindowViews_data()
     {
         QTest::addColumn<QString>("view");
-        QTest::newRow("page view") << "";
-        QTest::newRow("settings view") << "actConfig";
+        QTest::addColumn<int>("pages");
+        QTest::newRow("page view") << "" << 0;
+        QTest::newRow("page view with pages whose pictures are missing") << "" << 3;
+        QTest::newRow("settings view") << "actConfig" << 0;
     }
 
     void mainWindowViews()
     {
         QFETCH(QString, view);
+        QFETCH(int, pages);
         TfrmMain window;
         window.resize(1200, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList paths;
+        for (int i = 0; i < pages; ++i)
+            paths << fHome.filePath(QString("page%1.png").arg(i));
+        window.AddPages(paths);
         if (!view.isEmpty())
             window.findChild<QAction *>(view)->trigger();
         window.findChild<QWidget *>("pnlInstallApk")->show();

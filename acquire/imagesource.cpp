@@ -1,0 +1,38 @@
+#include "acquire/imagesource.h"
+
+#include "toolchain/fileutils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+void NaturalSort(QStringList &paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
+        return CompareNatural(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+QStringList ListFolderImages(const QString &folder)
+{
+    QStringList images;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort))
+        if (IsPageImageFile(entry.fileName()))
+            images << entry.absoluteFilePath();
+    NaturalSort(images);
+    return images;
+}
+
+QStringList DroppedPageImages(const QStringList &paths)
+{
+    QStringList images;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            images += ListFolderImages(path);
+        else if (info.isFile() && IsPageImageFile(path))
+            images << info.absoluteFilePath();
+    }
+    return images;
+}
