@@ -2,7 +2,6 @@
 
 #include "app/javacheck.h"
 #include "app/lifecycle.h"
-#include "model/custommanager.h"
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
@@ -167,6 +166,7 @@ void TfrmMain::ConnectCommands()
     connect(fPageList, &TPageListPanel::clicked, ui->actCloseConfig, &QAction::trigger);
     connect(fSettingsTabs, &TSettingsTabs::customContentChanged, this,
             [this] { UpdateCommandState(); });
+    connect(fSettingsTabs, &TSettingsTabs::settingsEdited, this, [this] { MarkModified(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     connect(ui->pgcPages, &QTabWidget::currentChanged, this, [this](int index) {
         const TImageInfo *page = fPageList->currentPage();
@@ -292,7 +292,7 @@ void TfrmMain::FormClose()
 {
     SaveGeometry();
     UserSettings().SaveConfigs();
-    TCustomManager::SaveToSingleFile(fSettingsTabs->GetCustomContent());
+    fSettingsTabs->SaveCustomFile();
 }
 
 bool TfrmMain::RestoreGeometry()
