@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QTextOption>
 
 namespace {
 
@@ -43,7 +44,7 @@ void PaintButton(QPainter &painter, const QRectF &rect, const QColor &face, cons
 TPhonePreview::TPhonePreview(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 
 QSize TPhonePreview::sizeHint() const
@@ -53,7 +54,7 @@ QSize TPhonePreview::sizeHint() const
 
 QSize TPhonePreview::minimumSizeHint() const
 {
-    return QSize(kScreenWidth / 2 + 2 * kBezel, kScreenHeight / 4);
+    return QSize(kScreenWidth / 3 + 2 * kBezel, kScreenHeight / 4);
 }
 
 void TPhonePreview::setContent(const TPreviewContent &content)
@@ -221,9 +222,12 @@ void TPhonePreview::PaintInfo(QPainter &painter)
         valueFont.setUnderline(link);
         painter.setFont(valueFont);
         painter.setPen(link ? kLinkColour : kInfoText);
-        const QRectF valueRect = painter.boundingRect(
-            QRectF(left, y, width, 4000), Qt::TextWrapAnywhere, value.isEmpty() ? " " : value);
-        painter.drawText(valueRect, Qt::TextWrapAnywhere, value);
+        // Words wrap whole, and only a word wider than the line is broken.
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QRectF valueRect =
+            painter.boundingRect(QRectF(left, y, width, 4000), value.isEmpty() ? " " : value, wrap);
+        painter.drawText(valueRect, value, wrap);
         if (linkRect)
             *linkRect = painter.transform().mapRect(valueRect);
         y = valueRect.bottom();

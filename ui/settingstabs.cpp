@@ -39,7 +39,7 @@ protected:
     {
         if (event->type() == QEvent::Resize)
             if (auto *list = qobject_cast<QTreeWidget *>(watched))
-                list->setColumnWidth(0, list->viewport()->width() * 40 / 100);
+                list->setColumnWidth(0, list->width() * 40 / 100);
         return false;
     }
 };

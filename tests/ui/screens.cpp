@@ -119,7 +119,6 @@ private slots:
     void settingsTabs()
     {
         TUser &settings = UserSettings();
-        settings.coverPath = MakeCover();
         settings.showAuthor = settings.showBlog = settings.showContact = true;
         settings.author = "Marta Lindqvist";
         settings.website = "https://lindqvist.example/studio";
@@ -138,6 +137,9 @@ private slots:
         custom.Add({"Issue", "No. 7"});
         custom.Add({"Edition", "Spring"});
         window.settingsTabs()->setCustomContent(custom);
+        // A new magazine starts with the default cover: this one has its own.
+        settings.coverPath = MakeCover();
+        window.settingsTabs()->ShowCoverSettings(false);
         window.findChild<QAction *>("actConfig")->trigger();
         auto *tabs = window.findChild<QTabWidget *>("pgcSetting");
         const std::pair<int, const char *> shots[] = {
