@@ -5,6 +5,7 @@
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "persist/xmltext.h"
+#include "publish/coverconfigbuilder.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 #include "toolchain/shellopen.h"
@@ -13,6 +14,7 @@
 #include "ui_settingstabs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -41,6 +43,20 @@ protected:
             if (auto *list = qobject_cast<QTreeWidget *>(watched))
                 list->setColumnWidth(0, list->width() * 40 / 100);
         return false;
+    }
+};
+
+// A list row whose empty cells still read as something to a screen reader.
+class TListRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole && text(column).isEmpty())
+            return QCoreApplication::translate("TSettingsTabs", "empty");
+        return QTreeWidgetItem::data(column, role);
     }
 };
 
@@ -224,9 +240,8 @@ void TSettingsTabs::ShowReaderStrings()
         const QSignalBlocker blocker(list);
         list->clear();
         for (const TReaderString &string : ReaderStringsOf(kind)) {
-            auto *row =
-                new QTreeWidgetItem(list, {QString::fromLatin1(string.english),
-                                           UserSettings().property(string.userField).toString()});
+            auto *row = new TListRow(list, {QString::fromLatin1(string.english),
+                                            UserSettings().property(string.userField).toString()});
             row->setData(0, kFieldRole, QByteArray(string.userField));
         }
     }
@@ -266,7 +281,7 @@ void TSettingsTabs::BindCustomList()
     connect(ui->btnAddProp, &QPushButton::clicked, this, [this, list] {
         if (list->topLevelItemCount() >= kMaxCustomRows)
             return;
-        auto *row = new QTreeWidgetItem(list, {QString(), QString()});
+        auto *row = new TListRow(list, {QString(), QString()});
         list->setCurrentItem(row);
         ui->edtCustomKey->setFocus();
         CustomEdited();
@@ -383,6 +398,11 @@ void TSettingsTabs::SwapCustomRows(int a, int b)
     CustomEdited();
 }
 
+TCoverConfig TSettingsTabs::BuildCoverConfig() const
+{
+    return MakeCoverConfig(UserSettings(), GetCustomContent());
+}
+
 TCustomContent TSettingsTabs::GetCustomContent() const
 {
     TCustomContent content;
@@ -396,8 +416,7 @@ TCustomContent TSettingsTabs::GetCustomContent() const
 void TSettingsTabs::ShowCustomContent(const TCustomContent &content)
 {
     for (const TCustomInfo &custom : content.customList())
-        new QTreeWidgetItem(ui->lvCustomKeyValue,
-                            {XmlSafeText(custom.key), XmlSafeText(custom.value)});
+        new TListRow(ui->lvCustomKeyValue, {XmlSafeText(custom.key), XmlSafeText(custom.value)});
     UpdateCustomButtons();
     UpdatePreview();
     emit customContentChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/coverconfig.h"
 #include "model/customcontent.h"
 #include "ui/phonepreview.h"
 
@@ -48,6 +49,9 @@ public:
     // Refills the reader-string lists and the preview captions from the
     // settings object.
     void ShowReaderStrings();
+
+    // The reader configuration for a build: the settings and the custom list.
+    TCoverConfig BuildCoverConfig() const;
 
     // A copy of the custom list, top to bottom.
     TCustomContent GetCustomContent() const;

@@ -543,6 +543,12 @@ private slots:
         const TCustomContent loaded = view.tabs->GetCustomContent();
         QCOMPARE(loaded.Count(), 2);
         QCOMPARE(loaded.customList()[1].value, QString("2"));
+
+        // A build takes what the tab shows.
+        const TCoverConfig cover = view.tabs->BuildCoverConfig();
+        QCOMPARE(cover.author, UserSettings().author);
+        QCOMPARE(cover.in_Addbookmark, QString("own Add bookmark"));
+        QCOMPARE(cover.customConfig.Count(), 2);
     }
 
     void showTicksArrangeTabsAndStrip()
