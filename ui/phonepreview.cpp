@@ -176,8 +176,6 @@ void TPhonePreview::PaintStrip(QPainter &painter)
             caption = fContent.contact;
             break;
         }
-        if (pages[i] == fPage && fPage != pp_Cover)
-            painter.fillRect(button, QColor(255, 255, 255, 30));
         painter.drawText(button.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, caption);
         fStripButtons.append({painter.transform().mapRect(button), pages[i]});
     }

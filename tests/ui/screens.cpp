@@ -46,6 +46,8 @@ private:
         painter.drawText(cover.rect().adjusted(0, 180, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          "NORTHERN\nCOAST");
         painter.end();
+        // A copy beside the screenshots lets the reader draw the same cover.
+        cover.save(fFolder + "settings-cover.png");
         const QString path = fHome.filePath("cover.png");
         return cover.save(path) ? path : QString();
     }
