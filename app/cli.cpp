@@ -22,10 +22,12 @@ QString usageText()
                           "Commands:\n"
                           "  build          build a magazine project into an Android app\n"
                           "  new-key        create a key store with a signing key\n"
+                          "  preview        show the magazine's app in the desktop's browser\n"
                           "  --version      print the program version\n"
                           "  --help         print this text\n"
                           "\n") +
-           BuildCommandHelp() + QStringLiteral("\n") + NewKeyCommandHelp();
+           BuildCommandHelp() + QStringLiteral("\n") + NewKeyCommandHelp() + QStringLiteral("\n") +
+           PreviewCommandHelp();
 }
 
 } // namespace
@@ -49,6 +51,8 @@ int RunCli(const QStringList &arguments)
         return RunBuildCommand(rest);
     if (command == QLatin1String("new-key"))
         return RunNewKeyCommand(rest);
+    if (command == QLatin1String("preview"))
+        return RunPreviewCommand(rest);
     err << "vellumet-cli: unknown command \"" << command << "\"\n" << usageText();
     return ce_Usage;
 }

@@ -11,10 +11,13 @@
 int RunBuildCommand(const QStringList &arguments);
 // Creates a key store with one signing key.
 int RunNewKeyCommand(const QStringList &arguments);
+// Serves the project's app files to the desktop's browser until stopped.
+int RunPreviewCommand(const QStringList &arguments);
 
 // Help texts of the commands, shown by --help.
 QString BuildCommandHelp();
 QString NewKeyCommandHelp();
+QString PreviewCommandHelp();
 
 // What reading a command line decided: -1 to go on with the command, or the
 // exit code after the usage error or the help text was printed.

@@ -107,7 +107,8 @@ public:
         QList<TThumbnailJob> jobs;
         for (int p = 0; p < pages.size(); ++p)
             jobs.append({pages[p]->resourceImage(),
-                         fAssets + QStringLiteral("thumbnail%1.png").arg(p + 1)});
+                         fAssets + QStringLiteral("thumbnail%1.png").arg(p + 1),
+                         fAssets + QStringLiteral("thumbnail%1_large.jpg").arg(p + 1)});
         MakeThumbnails(jobs);
         for (int p = 0; p < copies.size(); ++p)
             if (jobs[p].made)

@@ -206,9 +206,38 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
                            const QString &publishId)
 {
     Q_UNUSED(packagePrefix);
+    // A key that cannot sign would only be found after the whole build.
+    try {
+        CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
+    } catch (const TError &) {
+        // A stop request ends the key check's tool too; that is no fault of the key.
+        if (StopRequested())
+            throw Cancelled();
+        throw;
+    }
+    RunGuarded([&] {
+        Build(storeFile, storePassword, keyName, keyPassword, destPath, bookType, publishId);
+    });
+    fStagingLock.reset();
+}
+
+void TPublish::StageBook(int bookType, const QString &publishId)
+{
+    // The staging folder stays locked while this object lives: it is in use
+    // until the caller is done with it.
+    RunGuarded([&] {
+        Report(ps_SelectTemplate);
+        SelectTemplate(bookType);
+        CheckPages(FimagePool->list());
+        FillStagingFolder(publishId);
+    });
+}
+
+void TPublish::RunGuarded(const std::function<void()> &steps)
+{
     fStagingFolder.clear();
     try {
-        Build(storeFile, storePassword, keyName, keyPassword, destPath, bookType, publishId);
+        steps();
     } catch (const TError &) {
         if (!fStagingFolder.isEmpty()) {
             if (StopRequested()) {
@@ -223,7 +252,6 @@ void TPublish::PublishBook(const QString &storeFile, const QString &storePasswor
         }
         throw;
     }
-    fStagingLock.reset();
 }
 
 void TPublish::Build(const QString &storeFile, const QString &storePassword, const QString &keyName,
@@ -237,9 +265,26 @@ void TPublish::Build(const QString &storeFile, const QString &storePassword, con
     CheckPages(FimagePool->list());
     RequireZipalign(UserSettings().androidSdk);
     CheckDestinationWritable(destPath);
-    // A key that cannot sign would only be found after the whole build.
-    CheckSigningKey(storeFile, storePassword, keyName, keyPassword);
 
+    FillStagingFolder(publishId);
+
+    Report(ps_ZipStagingFolder);
+    const QString archive = ZipStagingFolder(fStagingFolder, destPath);
+    if (archive.isEmpty())
+        throw TError(FormatMessage(kNoArchiveEntry));
+
+    Report(ps_SignPackage);
+    SignPackage(storeFile, storePassword, keyName, keyPassword, archive, destPath);
+
+    // The package is complete: from here on there is nothing left to cancel.
+    if (fOnProgress)
+        fOnProgress(ps_RemoveStagingFolder);
+    if (QFileInfo::exists(fStagingFolder))
+        DeleteFolder(fStagingFolder);
+}
+
+void TPublish::FillStagingFolder(const QString &publishId)
+{
     Report(ps_CreateStagingFolder);
     CreateStagingFolder();
 
@@ -269,18 +314,4 @@ void TPublish::Build(const QString &storeFile, const QString &storePassword, con
 
     Report(ps_WriteCoverConfig);
     WriteCoverConfig(*FcoverConfig, assets + QStringLiteral("cover.xml"));
-
-    Report(ps_ZipStagingFolder);
-    const QString archive = ZipStagingFolder(fStagingFolder, destPath);
-    if (archive.isEmpty())
-        throw TError(FormatMessage(kNoArchiveEntry));
-
-    Report(ps_SignPackage);
-    SignPackage(storeFile, storePassword, keyName, keyPassword, archive, destPath);
-
-    // The package is complete: from here on there is nothing left to cancel.
-    if (fOnProgress)
-        fOnProgress(ps_RemoveStagingFolder);
-    if (QFileInfo::exists(fStagingFolder))
-        DeleteFolder(fStagingFolder);
 }

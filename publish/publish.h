@@ -62,6 +62,11 @@ public:
                      const QString &keyPassword, const QString &destPath,
                      const QString &packagePrefix, int bookType, const QString &publishId);
 
+    // The build up to the filled staging folder, which it leaves in place:
+    // nothing is packed or signed and no key is needed. The desktop preview
+    // serves that folder. Throws TError saying what failed.
+    void StageBook(int bookType, const QString &publishId);
+
     void setOnProgress(TPublishProgress handler) { fOnProgress = std::move(handler); }
     // Files the build reads besides those the pages, the settings and the
     // key store name (the project file): the destination may not be one.
@@ -78,6 +83,9 @@ private:
     QStringList BuildInputs(const QString &storeFile) const;
     void CreateStagingFolder();
     void RemoveEarlierFailedStagingFolders() const;
+    // Runs the steps; after a failure cleans up as a failed build does.
+    void RunGuarded(const std::function<void()> &steps);
+    void FillStagingFolder(const QString &publishId);
     void Build(const QString &storeFile, const QString &storePassword, const QString &keyName,
                const QString &keyPassword, const QString &destPath, int bookType,
                const QString &publishId);

@@ -9,7 +9,7 @@ action=${1:-run}
 
 packages=(
     g++ cmake ninja-build pkg-config git
-    qt6-base-dev libgl-dev libzip-dev libpoppler-qt6-dev
+    qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev libzip-dev libpoppler-qt6-dev
     ghostscript openjdk-17-jdk-headless
     aapt zipalign apksigner adb libsmali-java android-framework-res dexdump
     chromium fonts-dejavu-core zip unzip openssl xvfb xauth

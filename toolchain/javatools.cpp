@@ -40,7 +40,8 @@ TJavaToolRun RunJavaTool(const QString &jarName, const QStringList &arguments,
     command << jarName << arguments;
     TJavaToolRun run;
     try {
-        run.output = RunAndCapture(program, command, workingFolder, run.exitCode, nullptr, environment);
+        run.output =
+            RunAndCapture(program, command, workingFolder, run.exitCode, nullptr, environment);
     } catch (const TError &error) {
         // Only a runtime that cannot be started throws here.
         throw TError(FormatMessageOr(

@@ -43,10 +43,38 @@
     searchTexts: null,
     flip: null,
     started: false,
-    isReady: false
+    isReady: false,
+    labels: [],        // printed page label by position, where the PDF has them
+    outline: [],       // contents entries: { title, depth, position }
+    pageTexts: null,   // search text by position, once read
+    hits: null,        // { query, results, index } while hits are shown
+    lastResults: [],
+    resumeKey: ''
   };
 
   function pageCount() { return app.images ? app.images.pages.length : 0; }
+
+  function labelOf(position) { return app.labels[position] || String(position + 1); }
+
+  // ---- where the reader left off ---------------------------------------------
+
+  function lastRead() {
+    try {
+      var v = parseInt(window.localStorage.getItem(app.resumeKey), 10);
+      return v > 0 && v < pageCount() ? v : 0;
+    } catch (e) {
+      return 0;
+    }
+  }
+
+  function remember(position) {
+    try { window.localStorage.setItem(app.resumeKey, String(position)); } catch (e) { /* nowhere to keep it */ }
+  }
+
+  function offerContinue() {
+    var last = lastRead();
+    V.cover.setContinue(last > 0 ? labelOf(last) : null);
+  }
 
   function markReady() {
     if (app.isReady) return;
@@ -54,8 +82,64 @@
     $('splash').hidden = true;
     if (window.performance && performance.mark) performance.mark('vellumet-ready');
     document.body.dataset.ready = '1';
-    // Thumbnails would compete with the first page for the connection.
-    if (app.images.showThumbnail) setTimeout(buildThumbnails, 0);
+    // Thumbnails, page texts and the PDF's outline would compete with the
+    // first page for the connection.
+    setTimeout(function () {
+      if (app.images.showThumbnail) buildThumbnails();
+      readPageTexts();
+      readPdfNavigation();
+    }, 0);
+  }
+
+  function readPageTexts() {
+    searchTexts().then(function (texts) {
+      app.pageTexts = texts;
+      if (app.book) app.book.describeAll();
+    });
+  }
+
+  function describePage(position) {
+    var name = V.strings.format('page', labelOf(position));
+    var t = app.pageTexts && app.pageTexts[position];
+    t = t ? String(t).replace(/\s+/g, ' ').trim() : '';
+    return t ? name + '. ' + t : name;
+  }
+
+  // Printed page labels and the outline come from the PDF files themselves.
+  function readPdfNavigation() {
+    var byFile = {};
+    app.images.pages.forEach(function (p) {
+      if (!p.isPdf) return;
+      var f = byFile[p.source] = byFile[p.source] || {};
+      if (!(p.pdfPage in f)) f[p.pdfPage] = p.position;
+    });
+    var files = Object.keys(byFile);
+    if (!files.length) return;
+    Promise.all(files.map(function (source) {
+      var positions = byFile[source];
+      var labels = V.pdf.pageLabels(source).then(function (list) {
+        if (!list) return;
+        Object.keys(positions).forEach(function (i) {
+          if (list[i] && list[i] !== String(positions[i] + 1)) app.labels[positions[i]] = list[i];
+        });
+      }, function () {});
+      var outline = V.pdf.outline(source).then(function (entries) {
+        return entries.map(function (e) {
+          return { title: e.title, depth: e.depth, position: e.pageIndex in positions ? positions[e.pageIndex] : -1 };
+        });
+      }, function () { return []; });
+      return Promise.all([outline, labels]).then(function (r) { return r[0]; });
+    })).then(function (outlines) {
+      app.outline = [].concat.apply([], outlines).filter(function (e) { return e.title; });
+      $('btn-contents').hidden = app.outline.length === 0;
+      if (V.thumbnails.built) V.thumbnails.relabel();
+      if (app.book && app.book.current >= 0) {
+        showPageNumber(app.book.currentPages());
+        app.book.describeAll();
+      }
+      if (document.body.dataset.screen === 'cover') offerContinue();
+      document.body.dataset.navigation = 'read';
+    });
   }
 
   function buildThumbnails() {
@@ -71,9 +155,12 @@
     return window.innerWidth > window.innerHeight;
   }
 
+  // The printed label, where the PDF has one, goes before the position.
   function showPageNumber(pages) {
-    var label = pages.length ? pages.map(function (p) { return p + 1; }).join('-') : '0';
-    $('page-number').textContent = label + ' / ' + pageCount();
+    var numbers = pages.length ? pages.map(function (p) { return p + 1; }).join('-') : '0';
+    var counter = numbers + ' / ' + pageCount();
+    var labels = pages.map(labelOf).join('-');
+    $('page-number').textContent = pages.length && labels !== numbers ? labels + ' (' + counter + ')' : counter;
   }
 
   // Page audio belongs to the page: it starts when the page shows and stops
@@ -83,6 +170,7 @@
     var source = '';
     for (var i = 0; i < pages.length && !source; i++) source = app.images.pages[pages[i]].audio;
     var url = source ? V.url.asset(source) : '';
+    $('btn-audio').hidden = !url;
     if (player.dataset.source === url) return;
     player.pause();
     player.dataset.source = url;
@@ -106,12 +194,81 @@
     app.flip.preload = 'auto';
   }
 
+  function showAudioState() {
+    var player = $('page-audio'), b = $('btn-audio');
+    var playing = !player.paused;
+    b.setAttribute('aria-pressed', playing ? 'true' : 'false');
+    var name = V.strings.text(playing ? 'pauseaudio' : 'playaudio');
+    b.setAttribute('aria-label', name);
+    b.title = name;
+  }
+
+  function toggleAudio() {
+    var player = $('page-audio');
+    if (player.paused) {
+      var p = player.play();
+      if (p && p.catch) p.catch(function () {});
+    } else {
+      player.pause();
+    }
+    showAudioState();
+  }
+
   function onShow(pages, opts) {
     document.body.dataset.page = String(pages[0]);
     showPageNumber(pages);
     if (app.images.showThumbnail && V.thumbnails.built) V.thumbnails.mark(pages);
     if (opts && opts.sound) playFlip();
-    if (document.body.dataset.screen === 'reader') updatePageAudio(pages);
+    if (document.body.dataset.screen === 'reader') {
+      updatePageAudio(pages);
+      remember(app.book.readingPage());
+    }
+    highlightHits();
+  }
+
+  // ---- search hits on the page -------------------------------------------------
+
+  function highlightPage(pv) {
+    var h = app.hits;
+    if (!h || !pv.textLayer) { pv.showHits([]); return; }
+    var rects = V.search.rectsInTextLayer(pv.textLayer, pv.el, h.query);
+    var hit = h.results[h.index];
+    pv.showHits(rects, hit && hit.page === pv.page.position ? Math.min(hit.nth, rects.length - 1) : -1);
+  }
+
+  function highlightHits() {
+    if (!app.book) return;
+    app.book.currentPages().forEach(function (p) {
+      var pv = app.book.pageView(p);
+      if (pv) highlightPage(pv);
+    });
+  }
+
+  function onTextLayer(pv) {
+    if (app.book.currentPages().indexOf(pv.page.position) >= 0) highlightPage(pv);
+  }
+
+  function showHit(index) {
+    var h = app.hits;
+    if (!h || !h.results.length) return;
+    h.index = (index + h.results.length) % h.results.length;
+    var hit = h.results[h.index];
+    $('hit-bar').hidden = false;
+    $('btn-hit-list').textContent = V.strings.format('hitcount', h.index + 1, h.results.length);
+    if (app.book.currentPages().indexOf(hit.page) >= 0) {
+      app.book.setReading(hit.page);
+      highlightHits();
+    } else {
+      goToPage(hit.page);
+    }
+    document.body.dataset.hit = String(h.index);
+  }
+
+  function closeHits() {
+    app.hits = null;
+    $('hit-bar').hidden = true;
+    delete document.body.dataset.hit;
+    highlightHits();
   }
 
   function onPageState() {
@@ -128,6 +285,14 @@
     }
     // Reading on: the bars step aside until a tap in the middle calls them.
     if (app.book.step(forward ? 1 : -1, { animate: true, sound: true })) toggleBars(false);
+  }
+
+  // A swipe that began with a zoomed page pushed against its edge leaves the
+  // zoom and turns.
+  function swipeTurn(forward, fromZoom) {
+    if (fromZoom) app.book.resetZoom();
+    if (!app.book.isZoomed()) turn(forward);
+    if (app.book.dragging()) app.book.cancelDrag();
   }
 
   function goToPage(position) {
@@ -155,25 +320,44 @@
     if (!hidden && app.images.showThumbnail && app.book) V.thumbnails.mark(app.book.currentPages());
   }
 
-  function openReader() {
+  // Lays the pages out behind the cover, so that the page Start opens is
+  // already drawn when it is tapped.
+  function prepareBook(startAt) {
+    if (app.started) return;
+    var screen = $('reader-screen');
+    if (screen.hidden) {
+      screen.classList.add('behind');
+      screen.hidden = false;
+    }
+    app.started = true;
+    app.book.setSpread(spreadWanted(), startAt);
+  }
+
+  // startAt: the page to open, or undefined to stay where the reader was.
+  function openReader(startAt) {
     $('cover-screen').hidden = true;
     $('info-screen').hidden = true;
-    $('reader-screen').hidden = false;
+    var screen = $('reader-screen');
+    screen.classList.remove('behind');
+    screen.hidden = false;
     document.body.dataset.screen = 'reader';
     if (!app.started) {
-      app.started = true;
-      app.book.setSpread(spreadWanted());
+      prepareBook(startAt || 0);
     } else {
       app.book.layoutAll();
+      if (startAt !== undefined && app.book.currentPages().indexOf(startAt) < 0) app.book.goToPage(startAt, { animate: false });
     }
     updatePageAudio(app.book.currentPages());
+    remember(app.book.readingPage());
     if (pageCount() === 0) markReady();
     $('book').focus({ preventScroll: true });
   }
 
   function showCover() {
     updatePageAudioOff();
+    V.ui.closeMenu();
     $('reader-screen').hidden = true;
+    offerContinue();
     V.cover.showHome();
   }
 
@@ -186,7 +370,7 @@
   // ---- tools ---------------------------------------------------------------
 
   function showBookmarks() {
-    V.ui.openPanel(text('bookmark'), false);
+    V.ui.openPanel(text('bookmark'), 'bookmarks');
     var items = app.bookmarks.list().map(function (b, i) {
       return {
         main: b.title,
@@ -205,7 +389,7 @@
   }
 
   function addBookmark() {
-    var page = app.book.firstPage();
+    var page = app.book.readingPage();
     V.ui.ask(text('needtitle'), { input: true }).then(function (title) {
       if (title === null) return;
       title = title.trim();
@@ -237,22 +421,61 @@
     var query = $('search-input').value;
     return searchTexts().then(function (texts) {
       if ($('search-input').value !== query) return;
-      V.ui.fillPanel(V.search.find(texts, query).map(function (r) {
+      var results = app.lastResults = V.search.find(texts, query);
+      V.ui.fillPanel(results.map(function (r, i) {
         var mark = document.createElement('mark');
         mark.textContent = r.hit;
         return {
-          main: String(r.page + 1),
+          main: labelOf(r.page),
           note: r.before + r.hit + r.after,
           noteNodes: [document.createTextNode(r.before), mark, document.createTextNode(r.after)],
-          onOpen: function () { V.ui.closePanel(); goToPage(r.page); }
+          onOpen: function () {
+            V.ui.closePanel();
+            app.hits = { query: query, results: results, index: i };
+            showHit(i);
+          }
         };
       }));
       $('panel').dataset.searched = query;
     });
   }
 
+  function showContents() {
+    V.ui.openPanel(text('contents'), 'contents');
+    var here = app.book.readingPage();
+    var current = -1;
+    app.outline.forEach(function (e, i) { if (e.position >= 0 && e.position <= here) current = i; });
+    V.ui.fillPanel(app.outline.map(function (e, i) {
+      return {
+        main: e.title,
+        note: e.position >= 0 ? labelOf(e.position) : '',
+        depth: e.depth,
+        current: i === current,
+        onOpen: function () {
+          if (e.position < 0) return;
+          V.ui.closePanel();
+          goToPage(e.position);
+        }
+      };
+    }));
+  }
+
+  function showOverview() {
+    V.ui.openPanel(text('overview'), 'overview');
+    var here = app.book.currentPages();
+    V.ui.fillPanel(app.images.pages.map(function (page) {
+      return {
+        main: labelOf(page.position),
+        image: V.thumbnails.image(page),
+        label: V.strings.format('page', labelOf(page.position)),
+        current: here.indexOf(page.position) >= 0,
+        onOpen: function () { V.ui.closePanel(); goToPage(page.position); }
+      };
+    }));
+  }
+
   function showSearch() {
-    V.ui.openPanel('', true);
+    V.ui.openPanel(text('search'), 'search');
     var input = $('search-input');
     if (input.value.trim()) runSearch();
     input.focus();
@@ -262,11 +485,13 @@
 
   function back() {
     if (V.ui.dialogOpen()) { V.ui.cancelDialog(); return true; }
+    if (V.ui.menuOpen()) { V.ui.closeMenu(); $('btn-more').focus(); return true; }
     if (V.ui.panelOpen()) { V.ui.closePanel(); return true; }
     var screen = document.body.dataset.screen;
     if (screen === 'author' || screen === 'blog' || screen === 'contact') { V.cover.showHome(); return true; }
     if (screen === 'reader') {
       if (app.book.isZoomed()) { app.book.resetZoom(); return true; }
+      if (app.hits) { closeHits(); return true; }
       if (app.cover.addCover) { showCover(); return true; }
     }
     return false;
@@ -310,18 +535,27 @@
     $('banner').dataset.publishId = images.publishId;
 
     app.bookmarks = new V.Bookmarks('vellumet.bookmarks.' + images.applicationName);
+    app.resumeKey = 'vellumet.lastpage.' + images.applicationName;
+    V.thumbnails.labelOf = labelOf;
     app.book = new V.Book($('book'), images.pages, {
       rightToLeft: images.rightToLeft,
       onShow: onShow,
-      onPageState: onPageState
+      onPageState: onPageState,
+      describePage: describePage,
+      onTextLayer: onTextLayer
     });
     V.gestures.attach($('book'), app.book, {
       action: runAction,
       edge: function (side) { turn((side === 'right') !== images.rightToLeft); },
-      swipe: function (towards) { turn((towards === 'left') !== images.rightToLeft); },
+      swipe: function (towards, fromZoom) { swipeTurn((towards === 'left') !== images.rightToLeft, fromZoom); },
       centre: function () { toggleBars(); },
+      touched: function (position) { app.book.setReading(position); },
       zoomChanged: function () {}
     });
+    document.body.classList.toggle('no-thumbs', !images.showThumbnail);
+
+    // The first page's renderer is fetched while the cover shows.
+    if (images.pages.some(function (p) { return p.isPdf; })) V.pdf.load().catch(function () {});
 
     $('btn-home').hidden = !cover.addCover;
     $('btn-home').addEventListener('click', showCover);
@@ -329,6 +563,16 @@
     $('btn-add-bookmark').addEventListener('click', addBookmark);
     $('btn-goto').addEventListener('click', askPageNumber);
     $('btn-search').addEventListener('click', showSearch);
+    $('btn-contents').addEventListener('click', showContents);
+    $('btn-overview').addEventListener('click', showOverview);
+    $('btn-hit-prev').addEventListener('click', function () { showHit(app.hits.index - 1); });
+    $('btn-hit-next').addEventListener('click', function () { showHit(app.hits.index + 1); });
+    $('btn-hit-list').addEventListener('click', showSearch);
+    $('btn-hit-close').addEventListener('click', closeHits);
+    $('btn-audio').addEventListener('click', toggleAudio);
+    $('page-audio').addEventListener('play', showAudioState);
+    $('page-audio').addEventListener('pause', showAudioState);
+    showAudioState();
     $('search-form').addEventListener('submit', function (e) { e.preventDefault(); runSearch(); });
     var searchTimer = null;
     $('search-input').addEventListener('input', function () {
@@ -343,11 +587,15 @@
     });
 
     if (cover.needAudio) prepareFlip();
-    V.cover.init(cover, bridge, openReader);
+    V.cover.init(cover, bridge, function () { openReader(0); }, function () { openReader(lastRead()); });
     if (cover.addCover) {
-      V.cover.load().then(function () { showCover(); markReady(); });
+      V.cover.load().then(function () {
+        showCover();
+        markReady();
+        prepareBook(lastRead());
+      });
     } else {
-      openReader();
+      openReader(lastRead());
     }
   }
 
@@ -370,6 +618,9 @@
   window.VellumetReader = {
     back: back,
     goToPage: function (position) { return goToPage(position); },
-    currentPages: function () { return app.book ? app.book.currentPages() : []; }
+    currentPages: function () { return app.book ? app.book.currentPages() : []; },
+    readingPage: function () { return app.book ? app.book.readingPage() : -1; },
+    // Page positions of the listed search hits, for the app's own checks.
+    searchResults: function () { return app.lastResults.map(function (r) { return r.page; }); }
   };
 })(window.Vellumet = window.Vellumet || {});

@@ -34,11 +34,37 @@
     list.appendChild(dd);
   }
 
+  // The colour along the picture's edges fills the space around it, so a
+  // cover of another shape than the screen sits in a frame of its own colour.
+  function edgeColour(img) {
+    try {
+      var n = 16;
+      var c = document.createElement('canvas');
+      c.width = c.height = n;
+      var g = c.getContext('2d');
+      g.drawImage(img, 0, 0, n, n);
+      var d = g.getImageData(0, 0, n, n).data;
+      var sum = [0, 0, 0], count = 0;
+      for (var y = 0; y < n; y++) {
+        for (var x = 0; x < n; x++) {
+          if (x > 0 && y > 0 && x < n - 1 && y < n - 1) continue;
+          var i = (y * n + x) * 4;
+          sum[0] += d[i]; sum[1] += d[i + 1]; sum[2] += d[i + 2];
+          count++;
+        }
+      }
+      return 'rgb(' + sum.map(function (v) { return Math.round(v / count); }).join(',') + ')';
+    } catch (e) {
+      return null;
+    }
+  }
+
   V.cover = {
-    init: function (cover, bridge, onStart) {
+    init: function (cover, bridge, onStart, onContinue) {
       this.config = cover;
       this.bridge = bridge;
-      $('btn-start').addEventListener('click', onStart);
+      $('btn-start').addEventListener('click', function () { onStart(); });
+      $('btn-continue').addEventListener('click', function () { onContinue(); });
       $('btn-cover-home').addEventListener('click', function () { V.cover.showHome(); });
       $('btn-info-return').addEventListener('click', function () { V.cover.showHome(); });
       $('btn-author').hidden = !cover.showAuthor;
@@ -53,9 +79,21 @@
     load: function () {
       var img = $('cover-image');
       return new Promise(function (resolve) {
-        img.onload = img.onerror = function () { resolve(); };
+        img.onload = function () {
+          var colour = edgeColour(img);
+          if (colour) $('cover-screen').style.setProperty('--cover-colour', colour);
+          resolve();
+        };
+        img.onerror = function () { resolve(); };
         img.src = V.url.asset(V.cover.config.coverImage);
       });
+    },
+
+    // Offers to go on where the reader left off; null offers nothing.
+    setContinue: function (label) {
+      var b = $('btn-continue');
+      b.hidden = label === null;
+      if (label !== null) b.textContent = V.strings.format('continueat', label);
     },
 
     showHome: function () {

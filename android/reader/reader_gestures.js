@@ -1,6 +1,8 @@
-// Touch and mouse on the pages: swipe and edge taps turn, a tap on a link or
-// picture runs it, a centre tap shows or hides the bars, double tap and pinch
-// zoom, and a zoomed page pans under the finger instead of turning.
+// Touch and mouse on the pages: the page follows a sideways drag and turns
+// when let go far enough, edge taps turn, a tap on a link or picture runs it,
+// a centre tap shows or hides the bars, double tap and pinch zoom, and a
+// zoomed page pans under the finger; pushed against its edge, the next swipe
+// turns.
 (function (V) {
   'use strict';
 
@@ -9,6 +11,9 @@
   var DOUBLE_TAP_MS = 300;
   var DOUBLE_TAP_SLOP = 40;
   var SWIPE_MIN = 50;
+  // A drag turns when let go past this part of the width, or flicked.
+  var TURN_FRACTION = 0.25;
+  var FLICK_SPEED = 0.5;
   var EDGE = 0.2;
   var DOUBLE_TAP_SCALE = 2.5;
 
@@ -67,25 +72,37 @@
         }
         if (action) { lastTap = null; on.action(action); return; }
         var W = container.clientWidth;
-        if (!book.isZoomed() && (p.x < W * EDGE || p.x > W * (1 - EDGE))) {
-          lastTap = null;
-          on.edge(p.x < W / 2 ? 'left' : 'right');
-          return;
-        }
         lastTap = { t: now, x: p.x, y: p.y };
         cancelPending();
-        pendingTap = setTimeout(function () { pendingTap = null; on.centre(); }, DOUBLE_TAP_MS);
+        // Edge taps, like centre taps, wait out the double-tap window: the
+        // second tap of a double tap zooms wherever it lands.
+        var side = !book.isZoomed() && (p.x < W * EDGE || p.x > W * (1 - EDGE)) ? (p.x < W / 2 ? 'left' : 'right') : null;
+        pendingTap = setTimeout(function () {
+          pendingTap = null;
+          if (side) on.edge(side); else on.centre();
+        }, DOUBLE_TAP_MS);
+      }
+
+      // Where a zoomed page touches the screen's side edges.
+      function zoomEdges() {
+        var W = container.clientWidth, z = book.zoom;
+        return { left: z.x >= -0.5, right: z.x <= W - W * z.scale + 0.5 };
       }
 
       container.addEventListener('pointerdown', function (e) {
         if (e.target.closest && e.target.closest('.obj-media')) return;
         if (e.pointerType === 'mouse' && e.button !== 0) return;
         var p = local(e);
-        pointers.set(e.pointerId, { x: p.x, y: p.y, x0: p.x, y0: p.y, t0: Date.now(), target: e.target });
+        pointers.set(e.pointerId, { x: p.x, y: p.y, x0: p.x, y0: p.y, t0: Date.now(), target: e.target, drag: false });
         try { container.setPointerCapture(e.pointerId); } catch (err) { /* pointer already gone */ }
-        if (pointers.size === 2) { startPinch(); ignoreUntilAllUp = true; }
-        else if (pointers.size === 1 && book.isZoomed()) {
-          pan = { x: book.zoom.x, y: book.zoom.y, moved: false };
+        var sheet = e.target.closest && e.target.closest('.sheet');
+        if (sheet) on.touched(+sheet.dataset.page);
+        if (pointers.size === 2) {
+          if (book.dragging()) book.cancelDrag(true);
+          startPinch();
+          ignoreUntilAllUp = true;
+        } else if (pointers.size === 1 && book.isZoomed()) {
+          pan = { x: book.zoom.x, y: book.zoom.y, moved: false, edges: zoomEdges() };
         }
       });
 
@@ -96,12 +113,25 @@
         rec.x = p.x;
         rec.y = p.y;
         if (pinch && pointers.size >= 2) { movePinch(); return; }
-        if (pan && !ignoreUntilAllUp) {
-          var dx = p.x - rec.x0, dy = p.y - rec.y0;
+        if (ignoreUntilAllUp) return;
+        var dx = p.x - rec.x0, dy = p.y - rec.y0;
+        if (pan) {
           if (pan.moved || Math.hypot(dx, dy) > TAP_SLOP) {
             pan.moved = true;
             book.setZoom(book.zoom.scale, pan.x + dx, pan.y + dy);
           }
+          return;
+        }
+        if (!rec.drag && Math.abs(dx) > TAP_SLOP && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+          rec.drag = true;
+          cancelPending();
+          lastTap = null;
+        }
+        if (rec.drag) {
+          rec.vx = (p.x - (rec.lastX === undefined ? rec.x0 : rec.lastX)) / Math.max(1, e.timeStamp - (rec.lastT || e.timeStamp - 16));
+          rec.lastX = p.x;
+          rec.lastT = e.timeStamp;
+          book.dragMove(dx);
         }
       });
 
@@ -120,17 +150,28 @@
           }
           return;
         }
-        var wasPan = pan && pan.moved;
+        var wasPan = pan && pan.moved ? pan : null;
         pan = null;
-        if (cancelled || wasPan) return;
         var p = local(e);
         var dx = p.x - rec.x0, dy = p.y - rec.y0, dt = Date.now() - rec.t0;
-        if (Math.abs(dx) < TAP_SLOP && Math.abs(dy) < TAP_SLOP && dt < TAP_MS) {
-          tap(p, rec.target);
-        } else if (!book.isZoomed() && Math.abs(dx) > SWIPE_MIN && Math.abs(dx) > 1.5 * Math.abs(dy)) {
-          lastTap = null;
-          on.swipe(dx < 0 ? 'left' : 'right');
+        if (cancelled) { book.cancelDrag(); return; }
+        if (wasPan) {
+          // A page already at its edge, swiped on outwards, turns.
+          var outwards = dx > 0 ? wasPan.edges.left : wasPan.edges.right;
+          if (outwards && Math.abs(dx) > SWIPE_MIN && Math.abs(dx) > 1.5 * Math.abs(dy)) on.swipe(dx < 0 ? 'left' : 'right', true);
+          return;
         }
+        if (rec.drag) {
+          var W = container.clientWidth;
+          // A finger that stopped before lifting is not flicking.
+          if (e.timeStamp - (rec.lastT || 0) > 100) rec.vx = 0;
+          var far = Math.abs(dx) > W * TURN_FRACTION;
+          var flick = Math.abs(dx) > SWIPE_MIN && Math.abs(rec.vx || 0) > FLICK_SPEED && (rec.vx < 0) === (dx < 0);
+          if (far || flick || (Math.abs(dx) > SWIPE_MIN && book.dragTarget(dx) < 0)) on.swipe(dx < 0 ? 'left' : 'right', false);
+          else book.cancelDrag();
+          return;
+        }
+        if (Math.abs(dx) < TAP_SLOP && Math.abs(dy) < TAP_SLOP && dt < TAP_MS) tap(p, rec.target);
       }
 
       container.addEventListener('pointerup', function (e) { end(e, false); });
@@ -147,9 +188,10 @@
       }, { passive: false });
 
       container.addEventListener('dragstart', function (e) { e.preventDefault(); });
-      // A long press on a page is not a request for the picture's menu.
+      // A long press on a page is not a request for the picture's menu; on a
+      // PDF page's text it selects words.
       container.addEventListener('contextmenu', function (e) {
-        if (!(e.target.closest && e.target.closest('.obj-media'))) e.preventDefault();
+        if (!(e.target.closest && e.target.closest('.obj-media, .textLayer'))) e.preventDefault();
       });
     }
   };

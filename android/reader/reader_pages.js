@@ -10,6 +10,11 @@
   var PDF_PIXELS_PER_POINT = 96 / 72;
   var SLOW_PAGE_MS = 600;
   var TURN_MS = 420;
+  var SETTLE_MS = 260;
+
+  function reducedMotion() {
+    return !!(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
+  }
 
   // ---- one page ----------------------------------------------------------
 
@@ -30,6 +35,9 @@
     el.className = 'sheet';
     el.dataset.page = String(page.position);
     el.dataset.state = 'loading';
+    this.hits = document.createElement('div');
+    this.hits.className = 'hits';
+    el.appendChild(this.hits);
     this.objects = V.objects.build(page);
     el.appendChild(this.objects);
 
@@ -55,7 +63,16 @@
     };
     img.onerror = function () { if (!self.disposed) self.fail(V.strings.text('error')); };
     img.src = V.url.asset(this.page.source);
-    this.el.insertBefore(img, this.objects);
+    this.el.insertBefore(img, this.hits);
+    this.describe();
+  };
+
+  // The page's text stands in for its picture for anyone who cannot see it.
+  PageView.prototype.describe = function () {
+    if (!this.content) return;
+    var label = this.book.describePage(this.page.position);
+    if (this.content.tagName === 'IMG') this.content.alt = label;
+    else this.content.setAttribute('aria-label', label);
   };
 
   PageView.prototype.loadPdf = function () {
@@ -63,7 +80,9 @@
     var canvas = this.content = document.createElement('canvas');
     canvas.className = 'page-content';
     canvas.width = canvas.height = 0;
-    this.el.insertBefore(canvas, this.objects);
+    canvas.setAttribute('role', 'img');
+    this.el.insertBefore(canvas, this.hits);
+    this.describe();
     V.pdf.pageSize(this.page.source, this.page.pdfPage).then(function (info) {
       if (self.disposed) return;
       self.pdfPage = info.page;
@@ -89,11 +108,47 @@
       self.task = null;
       self.renderedWidth = wanted;
       self.setState('ready');
+      self.addTextLayer();
     }, function (err) {
       if (self.task !== task || self.disposed) return;
       self.task = null;
       if (err && err.name === 'RenderingCancelledException') return;
       self.fail(V.strings.text(err && err.outOfMemory ? 'bitmapoom' : 'error'));
+    });
+  };
+
+  // Selectable text over a PDF page, and the place where search hits are
+  // found on it.
+  PageView.prototype.addTextLayer = function () {
+    if (this.textLayer || this.disposed) return;
+    var layer = this.textLayer = document.createElement('div');
+    layer.className = 'textLayer';
+    this.el.insertBefore(layer, this.objects);
+    this.scaleTextLayer();
+    var self = this;
+    this.textReady = V.pdf.textLayer(this.pdfPage, layer, this.cssWidth).then(function () {
+      if (!self.disposed) self.book.textLayerReady(self);
+    }, function () { /* the page stays readable without it */ });
+  };
+
+  PageView.prototype.scaleTextLayer = function () {
+    if (!this.textLayer || !this.pdfPage) return;
+    var points = this.pdfPage.getViewport({ scale: 1 }).width;
+    this.textLayer.style.setProperty('--scale-factor', String(this.cssWidth / points));
+  };
+
+  // Marks rectangles (fractions of the page) as hits; one may be the current.
+  PageView.prototype.showHits = function (rects, currentIndex) {
+    this.hits.textContent = '';
+    var self = this;
+    rects.forEach(function (r, i) {
+      var m = document.createElement('div');
+      m.className = 'hit' + (i === currentIndex ? ' current' : '');
+      m.style.left = (r.left * 100) + '%';
+      m.style.top = (r.top * 100) + '%';
+      m.style.width = (r.width * 100) + '%';
+      m.style.height = (r.height * 100) + '%';
+      self.hits.appendChild(m);
     });
   };
 
@@ -137,6 +192,7 @@
     this.cssWidth = w;
     this.cssHeight = h;
     this.el.style.setProperty('--font-scale', String(w / (this.refWidth || w)));
+    this.scaleTextLayer();
     if (this.page.isPdf) this.draw();
   };
 
@@ -168,6 +224,10 @@
     this.rtl = !!options.rightToLeft;
     this.onShow = options.onShow || function () {};
     this.onPageState = options.onPageState || function () {};
+    this.describePage = options.describePage || function (position) { return String(position + 1); };
+    this.onTextLayer = options.onTextLayer || function () {};
+    this.reading = 0;
+    this.drag = null;
     this.spread = false;
     this.views = [];
     this.current = -1;
@@ -206,10 +266,36 @@
     return this.current >= 0 ? this.views[this.current][0] : 0;
   };
 
-  Book.prototype.setSpread = function (spread) {
+  // The page being read: the one asked for, or of two facing pages the first
+  // in reading order until the reader touches the other.
+  Book.prototype.readingPage = function () {
+    return this.current >= 0 && this.views[this.current].indexOf(this.reading) >= 0 ? this.reading : this.firstPage();
+  };
+
+  Book.prototype.setReading = function (position) {
+    if (this.current >= 0 && this.views[this.current].indexOf(position) >= 0) this.reading = position;
+  };
+
+  Book.prototype.pageView = function (position) {
+    var entry = this.viewEls[this.viewOfPage(position)];
+    if (!entry) return null;
+    for (var i = 0; i < entry.pageViews.length; i++) if (entry.pageViews[i].page.position === position) return entry.pageViews[i];
+    return null;
+  };
+
+  Book.prototype.describeAll = function () {
+    var self = this;
+    Object.keys(this.viewEls).forEach(function (k) {
+      self.viewEls[k].pageViews.forEach(function (pv) { pv.describe(); });
+    });
+  };
+
+  Book.prototype.textLayerReady = function (pv) { this.onTextLayer(pv); };
+
+  Book.prototype.setSpread = function (spread, startAt) {
     spread = !!spread;
     if (spread === this.spread && this.views.length) { this.layoutAll(); return; }
-    var keep = this.firstPage();
+    var keep = startAt !== undefined ? startAt : this.readingPage();
     this.spread = spread;
     this.container.classList.toggle('spread', spread);
     this.finishTurn();
@@ -217,7 +303,7 @@
     Object.keys(this.viewEls).forEach(function (k) { self.dropView(+k); });
     this.views = this.makeViews();
     this.current = -1;
-    if (this.pages.length) this.show(this.viewOfPage(keep), { animate: false });
+    if (this.pages.length) this.show(this.viewOfPage(keep), { animate: false, page: keep });
   };
 
   Book.prototype.makeView = function (index) {
@@ -297,7 +383,7 @@
     var self = this, lo = this.current - 1, hi = this.current + 1;
     Object.keys(this.viewEls).forEach(function (k) {
       k = +k;
-      if ((k < lo || k > hi) && !(self.turning && self.turning.from === k)) self.dropView(k);
+      if ((k < lo || k > hi) && !(self.turning && self.turning.from === k) && !(self.drag && self.drag.index === k)) self.dropView(k);
     });
     for (var i = Math.max(0, lo); i <= Math.min(this.views.length - 1, hi); i++) this.makeView(i);
   };
@@ -305,9 +391,19 @@
   Book.prototype.show = function (index, opts) {
     opts = opts || {};
     if (index < 0 || index >= this.views.length) return false;
-    if (index === this.current) return true;
+    var wanted = opts.page !== undefined && this.views[index].indexOf(opts.page) >= 0 ? opts.page : this.views[index][0];
+    if (index === this.current) {
+      this.reading = wanted;
+      this.cancelDrag();
+      this.onShow(this.currentPages(), {});
+      return true;
+    }
+    var drag = this.drag;
+    if (drag && drag.index === index && opts.animate && !reducedMotion()) return this.settleDrag(opts, wanted);
+    this.cancelDrag(true);
     this.finishTurn();
     this.resetZoom();
+    this.reading = wanted;
     var from = this.current;
     var incoming = this.makeView(index);
     incoming.el.hidden = false;
@@ -317,7 +413,7 @@
     if (outgoing) {
       outgoing.el.classList.remove('current');
       outgoing.pageViews.forEach(function (pv) { pv.stop(); });
-      if (opts.animate && outgoing.el.animate) this.animateTurn(from, outgoing, index > from);
+      if (opts.animate && outgoing.el.animate && !reducedMotion()) this.animateTurn(from, outgoing, index > from);
       else outgoing.el.hidden = true;
     }
     this.trimWindow();
@@ -371,7 +467,104 @@
   Book.prototype.goToPage = function (position, opts) {
     var index = this.viewOfPage(position);
     if (index < 0) return false;
+    opts = opts || {};
+    opts.page = position;
     return this.show(index, opts);
+  };
+
+  // ---- the page under the finger -------------------------------------------
+
+  // The view a horizontal drag brings in: dragging to the left shows the one
+  // lying to the right, which is the next in a left-to-right magazine.
+  Book.prototype.dragTarget = function (dx) {
+    var index = this.current + ((dx < 0) !== this.rtl ? 1 : -1);
+    return index >= 0 && index < this.views.length ? index : -1;
+  };
+
+  Book.prototype.dragMove = function (dx) {
+    if (this.current < 0 || this.isZoomed()) return;
+    this.finishTurn();
+    var W = this.container.clientWidth;
+    var index = this.dragTarget(dx);
+    var drag = this.drag;
+    if (drag && drag.index !== index) this.cancelDrag(true);
+    drag = this.drag;
+    if (!drag) {
+      drag = this.drag = { index: index, entry: index >= 0 ? this.makeView(index) : null, current: this.viewEls[this.current] };
+      this.container.dataset.dragging = '1';
+    }
+    // Nothing to bring in: the page gives a little, then holds.
+    var shift = index < 0 ? dx / 3 : dx;
+    drag.dx = shift;
+    drag.current.el.style.transform = 'translateX(' + shift + 'px)';
+    if (drag.entry) {
+      drag.entry.el.hidden = false;
+      drag.entry.el.style.transform = 'translateX(' + (shift + (dx < 0 ? W : -W)) + 'px)';
+    }
+  };
+
+  Book.prototype.dragging = function () { return !!this.drag; };
+
+  // Releases a drag that did not go far enough: the page springs back.
+  Book.prototype.cancelDrag = function (now) {
+    var drag = this.drag;
+    if (!drag) return;
+    this.drag = null;
+    delete this.container.dataset.dragging;
+    var W = this.container.clientWidth;
+    var put = function () {
+      drag.current.el.style.transform = '';
+      if (drag.entry) { drag.entry.el.style.transform = ''; drag.entry.el.hidden = true; }
+    };
+    if (now || reducedMotion() || !drag.current.el.animate) { put(); return; }
+    var back = drag.current.el.animate([{ transform: 'translateX(' + drag.dx + 'px)' }, { transform: 'translateX(0)' }],
+      { duration: SETTLE_MS, easing: 'ease-out' });
+    if (drag.entry) {
+      var off = drag.dx < 0 ? W : -W;
+      drag.entry.el.animate([{ transform: 'translateX(' + (drag.dx + off) + 'px)' }, { transform: 'translateX(' + off + 'px)' }],
+        { duration: SETTLE_MS, easing: 'ease-out' });
+    }
+    put();
+    if (drag.entry) drag.entry.el.hidden = false;
+    back.onfinish = back.oncancel = function () {
+      if (drag.entry && drag.entry.el.classList && !drag.entry.el.classList.contains('current')) drag.entry.el.hidden = true;
+    };
+  };
+
+  // Completes a drag that went far enough: both pages slide on from where
+  // the finger left them, then the new view becomes the current one.
+  Book.prototype.settleDrag = function (opts, wanted) {
+    var drag = this.drag;
+    this.drag = null;
+    delete this.container.dataset.dragging;
+    var W = this.container.clientWidth;
+    var towards = drag.dx < 0 ? -W : W;
+    var from = this.current;
+    var outgoing = drag.current, incoming = drag.entry;
+    this.resetZoom();
+    this.reading = wanted;
+    this.current = drag.index;
+    outgoing.el.classList.remove('current');
+    outgoing.pageViews.forEach(function (pv) { pv.stop(); });
+    incoming.el.classList.add('current');
+    var ms = Math.max(80, SETTLE_MS * (1 - Math.abs(drag.dx) / W));
+    var out = outgoing.el.animate([{ transform: 'translateX(' + drag.dx + 'px)' }, { transform: 'translateX(' + towards + 'px)' }],
+      { duration: ms, easing: 'ease-out' });
+    incoming.el.animate([{ transform: incoming.el.style.transform }, { transform: 'translateX(0)' }],
+      { duration: ms, easing: 'ease-out' });
+    outgoing.el.style.transform = '';
+    incoming.el.style.transform = '';
+    var self = this;
+    this.turning = { from: from, anim: out, outgoing: outgoing, pv: outgoing.pageViews[0] };
+    this.container.dataset.turning = '1';
+    out.onfinish = out.oncancel = function () {
+      if (!self.turning || self.turning.anim !== out) return;
+      self.endTurn();
+    };
+    this.trimWindow();
+    this.container.dataset.page = String(this.firstPage());
+    this.onShow(this.currentPages(), opts);
+    return true;
   };
 
   Book.prototype.step = function (delta, opts) {

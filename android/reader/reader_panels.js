@@ -1,5 +1,6 @@
 // Small interface pieces shared by the screens: short messages, the
-// question/input dialog and the list panel (bookmarks, search results).
+// question/input dialog, the toolbar's menu and the list panel (bookmarks,
+// search results, contents, the page overview).
 (function (V) {
   'use strict';
 
@@ -46,26 +47,52 @@
     dialogOpen: function () { return !$('dialog').hidden; },
     cancelDialog: function () { closeDialog(null); },
 
-    openPanel: function (title, withSearch) {
+    // kind: 'search', 'bookmarks', 'contents' or 'overview' (a grid).
+    openPanel: function (title, kind) {
+      V.ui.closeMenu();
       $('panel-title').textContent = title;
-      $('search-form').hidden = !withSearch;
+      $('search-form').hidden = kind !== 'search';
       $('panel-list').textContent = '';
+      $('panel-list').classList.toggle('grid', kind === 'overview');
       $('panel').hidden = false;
-      $('panel').dataset.kind = withSearch ? 'search' : 'bookmarks';
+      $('panel').dataset.kind = kind;
+      if (kind !== 'search') $('btn-panel-return').focus({ preventScroll: true });
     },
 
     panelOpen: function () { return !$('panel').hidden; },
     closePanel: function () { $('panel').hidden = true; },
 
-    // items: [{ main, note, html, onOpen, onDelete }]
+    menuOpen: function () { return !$('more-menu').hidden; },
+    openMenu: function () {
+      $('more-menu').hidden = false;
+      $('btn-more').setAttribute('aria-expanded', 'true');
+      var first = $('more-menu').querySelector('button:not([hidden])');
+      if (first) first.focus({ preventScroll: true });
+    },
+    closeMenu: function () {
+      if ($('more-menu').hidden) return;
+      $('more-menu').hidden = true;
+      $('btn-more').setAttribute('aria-expanded', 'false');
+    },
+
+    // items: [{ main, note, noteNodes, image, label, depth, current, onOpen,
+    // onDelete }]
     fillPanel: function (items) {
       var list = $('panel-list');
       list.textContent = '';
+      var currentEntry = null;
       items.forEach(function (item) {
         var li = document.createElement('li');
+        if (item.depth) li.className = 'depth-' + Math.min(3, item.depth);
         var open = document.createElement('button');
         open.type = 'button';
-        open.className = 'entry';
+        open.className = 'entry' + (item.current ? ' current' : '');
+        if (item.current) { open.setAttribute('aria-current', 'page'); currentEntry = currentEntry || open; }
+        if (item.label) open.setAttribute('aria-label', item.label);
+        if (item.image) {
+          item.image.classList.add('grid-thumb');
+          open.appendChild(item.image);
+        }
         var main = document.createElement('span');
         main.className = 'entry-main';
         main.textContent = item.main;
@@ -84,11 +111,13 @@
           del.type = 'button';
           del.className = 'entry-delete icon';
           del.textContent = '\u2715';
+          del.setAttribute('aria-label', V.strings.text('delbookmark'));
           del.addEventListener('click', item.onDelete);
           li.appendChild(del);
         }
         list.appendChild(li);
       });
+      if (currentEntry) currentEntry.scrollIntoView({ block: 'center' });
     },
 
     init: function () {
@@ -99,6 +128,14 @@
       });
       $('dialog-cancel').addEventListener('click', function () { closeDialog(null); });
       $('btn-panel-return').addEventListener('click', function () { V.ui.closePanel(); });
+      $('btn-more').addEventListener('click', function (e) {
+        e.stopPropagation();
+        if (V.ui.menuOpen()) V.ui.closeMenu(); else V.ui.openMenu();
+      });
+      $('more-menu').addEventListener('click', function () { V.ui.closeMenu(); });
+      document.addEventListener('pointerdown', function (e) {
+        if (V.ui.menuOpen() && !e.target.closest('#more-menu, #btn-more')) V.ui.closeMenu();
+      });
     }
   };
 })(window.Vellumet = window.Vellumet || {});

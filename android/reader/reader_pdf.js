@@ -1,6 +1,6 @@
-// PDF pages are drawn by pdf.js from lib/pdfjs/. The library is large and
-// absent from apps without PDF pages, so it is fetched only when the first
-// PDF page is about to show.
+// PDF pages are drawn by pdf.js from lib/pdfjs/. The library is absent from
+// apps without PDF pages, so it is fetched only by magazines that have them,
+// while the cover still shows.
 (function (V) {
   'use strict';
 
@@ -45,7 +45,53 @@
   // Canvas sizes above this many pixels fail on small devices.
   var MAX_PIXELS = 16 * 1024 * 1024;
 
+  // An outline entry's destination is a name or an explicit array whose first
+  // item is the page's reference.
+  function destinationPage(doc, dest) {
+    var explicit = typeof dest === 'string' ? doc.getDestination(dest) : Promise.resolve(dest);
+    return explicit.then(function (d) {
+      if (!Array.isArray(d) || !d.length) return -1;
+      if (typeof d[0] === 'number') return d[0];
+      return doc.getPageIndex(d[0]);
+    }).catch(function () { return -1; });
+  }
+
+  function flattenOutline(doc, items, depth, out) {
+    return (items || []).reduce(function (chain, item) {
+      return chain.then(function () {
+        return destinationPage(doc, item.dest).then(function (pageIndex) {
+          out.push({ title: String(item.title || '').trim(), depth: depth, pageIndex: pageIndex });
+          return flattenOutline(doc, item.items, depth + 1, out);
+        });
+      });
+    }, Promise.resolve()).then(function () { return out; });
+  }
+
   V.pdf = {
+    load: loadLibrary,
+
+    // The document's outline as a flat list of { title, depth, pageIndex }
+    // (pageIndex from 0, -1 when it leads nowhere); empty when it has none.
+    outline: function (source) {
+      return openDocument(source).then(function (doc) {
+        return doc.getOutline().then(function (items) { return flattenOutline(doc, items, 0, []); });
+      });
+    },
+
+    // Printed page labels by page index, or null when the PDF has none.
+    pageLabels: function (source) {
+      return openDocument(source).then(function (doc) { return doc.getPageLabels(); });
+    },
+
+    // The page's text as transparent, selectable spans over the drawn page,
+    // laid out for the given width in CSS pixels.
+    textLayer: function (page, container, cssWidth) {
+      var lib = window.pdfjsLib;
+      var vp = page.getViewport({ scale: cssWidth / page.getViewport({ scale: 1 }).width });
+      container.style.setProperty('--scale-factor', String(vp.scale));
+      return lib.renderTextLayer({ textContentSource: page.streamTextContent(), container: container, viewport: vp }).promise;
+    },
+
     // Resolves with the page's size in PDF points.
     pageSize: function (source, pageIndex) {
       return openDocument(source).then(function (doc) {

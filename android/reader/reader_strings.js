@@ -29,6 +29,26 @@
     needtitle: 'Input title'
   };
 
+  // Texts of the reader's own that cover.xml does not carry; "%1" and "%2"
+  // stand for the numbers filled in.
+  var EXTRA = {
+    search: 'Search',
+    more: 'More',
+    contents: 'Contents',
+    overview: 'Pages',
+    page: 'Page %1',
+    continueat: 'Continue at page %1',
+    playaudio: 'Play page audio',
+    pauseaudio: 'Pause page audio',
+    previoushit: 'Previous hit',
+    nexthit: 'Next hit',
+    closesearch: 'Close search',
+    hitcount: '%1 of %2',
+    nohits: 'Not found',
+    pagetext: 'Text of the page',
+    pages: 'Pages'
+  };
+
   var own = {};
 
   V.strings = {
@@ -46,7 +66,12 @@
     },
     text: function (name) {
       if (Object.prototype.hasOwnProperty.call(own, name)) return own[name];
-      return Object.prototype.hasOwnProperty.call(ENGLISH, name) ? ENGLISH[name] : name;
+      if (Object.prototype.hasOwnProperty.call(ENGLISH, name)) return ENGLISH[name];
+      return Object.prototype.hasOwnProperty.call(EXTRA, name) ? EXTRA[name] : name;
+    },
+    format: function (name) {
+      var args = arguments;
+      return V.strings.text(name).replace(/%(\d)/g, function (m, i) { return String(args[+i]); });
     },
     // Fills every element marked with data-text (its caption) or data-title
     // (its tooltip and accessible name).

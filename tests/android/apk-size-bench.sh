@@ -20,14 +20,16 @@ stored_bytes() {
     unzip -v "$apk" | awk -v pattern="$1" '$NF ~ pattern && $2 ~ /^(Stored|Defl)/ { n += $3 } END { print n + 0 }'
 }
 
-printf '%-12s %-8s %12s %8s %10s %10s %10s %10s\n' template magazine "apk bytes" MiB assets lib res code
+printf '%-12s %-14s %12s %8s %10s %10s %10s %10s\n' template magazine "apk bytes" MiB assets lib res code
 for template in Tessaro TessaroAdMob; do
-    for kind in pictures pdf; do
-        "$here/make-magazine.sh" "$program/Resources/$template" "$kind" "$work/staging" "$pages" >/dev/null
+    # "+large": with the larger thumbnails the reader's overview shows.
+    for kind in pictures pictures+large pdf pdf+large; do
+        LARGE_THUMBNAILS=$([[ "$kind" == *+large ]] && echo 1 || echo 0) \
+            "$here/make-magazine.sh" "$program/Resources/$template" "${kind%+large}" "$work/staging" "$pages" >/dev/null
         apk="$work/$template-$kind.apk"
         "$here/assemble-apk.sh" "$work/staging" "$apk" "$work"
         size=$(stat -c %s "$apk")
-        printf '%-12s %-8s %12d %8s %10d %10d %10d %10d\n' "$template" "$kind" "$size" \
+        printf '%-12s %-14s %12d %8s %10d %10d %10d %10d\n' "$template" "$kind" "$size" \
             "$(awk -v s="$size" 'BEGIN { printf "%.2f", s / 1048576 }')" \
             "$(stored_bytes '^assets/')" "$(stored_bytes '^lib/')" \
             "$(stored_bytes '^(res/|resources.arsc)')" "$(stored_bytes '^classes.dex$')"

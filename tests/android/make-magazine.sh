@@ -8,6 +8,8 @@
 #   pictures: every page is a JPEG picture (image<k>.jpg, 150 dpi A4);
 #             lib/ is removed, as the build does when no page is a PDF page.
 #   pdf:      every page is a page of one PDF file (pdffile1.pdf); lib/ stays.
+# With LARGE_THUMBNAILS=1 each page also gets the larger thumbnail the build
+# writes for the reader's overview (thumbnail<k>_large.jpg, 240 pixels wide).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -72,6 +74,10 @@ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -o "$work/magazine.pdf" "$work
 assets="$staging/assets"
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -g40x50 -dFIXEDMEDIA -dPDFFitPage \
     -o "$assets/thumbnail%d.png" "$work/magazine.pdf"
+if [[ "${LARGE_THUMBNAILS:-0}" == 1 ]]; then
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -dJPEGQ=80 -g240x339 -dFIXEDMEDIA -dPDFFitPage \
+        -o "$assets/thumbnail%d_large.jpg" "$work/magazine.pdf"
+fi
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r96 -dFirstPage=1 -dLastPage=1 \
     -o "$assets/cover.png" "$work/magazine.pdf"
 if [[ "$kind" == pictures ]]; then

@@ -20,3 +20,11 @@ add_test(NAME e2e_reader_on_built_app
 set_tests_properties(e2e_reader_on_built_app PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
+
+# The desktop preview of the full fixture, opened by the browser suite.
+add_test(NAME e2e_preview_in_browser
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/preview-in-browser.sh
+            $<TARGET_FILE:vellumet-cli> $<TARGET_FILE:vellumet-fixture>)
+set_tests_properties(e2e_preview_in_browser PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TIMEOUT 900)

@@ -153,8 +153,6 @@ private:
             {147, "ss"},
             {148, "s"},
             {149, "s"},
-            {170, ""},
-            {171, ""},
             // A signing key that cannot be used, found before the build.
             {150, "s"},
             {151, "s"},
@@ -162,6 +160,8 @@ private:
             {153, "ss"},
             {154, "s"},
             {155, "ss"},
+            {170, ""},
+            {171, ""},
         };
     }
 

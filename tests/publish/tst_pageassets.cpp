@@ -184,14 +184,15 @@ void TestPageAssets::writesEveryFileAndThePageList()
     WritePageAssets(pool, assets(), QStringLiteral("pub-123"), settings());
 
     QCOMPARE(filesIn(assets()),
-             QStringList({QStringLiteral("audio1.wav"), QStringLiteral("embedded_gif1_7.gif"),
-                          QStringLiteral("embedded_image1_3.bmp"),
-                          QStringLiteral("embedded_image1_4.png"),
-                          QStringLiteral("embedded_video1_6.mp4"), QStringLiteral("image1.JPG"),
-                          QStringLiteral("image5.jpg"), QStringLiteral("images.xml"),
-                          QStringLiteral("pdffile1.pdf"), QStringLiteral("pdffile2.pdf"),
-                          QStringLiteral("thumbnail1.png"), QStringLiteral("thumbnail2.png"),
-                          QStringLiteral("thumbnail5.png")}));
+             QStringList(
+                 {QStringLiteral("audio1.wav"), QStringLiteral("embedded_gif1_7.gif"),
+                  QStringLiteral("embedded_image1_3.bmp"), QStringLiteral("embedded_image1_4.png"),
+                  QStringLiteral("embedded_video1_6.mp4"), QStringLiteral("image1.JPG"),
+                  QStringLiteral("image5.jpg"), QStringLiteral("images.xml"),
+                  QStringLiteral("pdffile1.pdf"), QStringLiteral("pdffile2.pdf"),
+                  QStringLiteral("thumbnail1.png"), QStringLiteral("thumbnail1_large.jpg"),
+                  QStringLiteral("thumbnail2.png"), QStringLiteral("thumbnail2_large.jpg"),
+                  QStringLiteral("thumbnail5.png"), QStringLiteral("thumbnail5_large.jpg")}));
     QCOMPARE(readAll(assets() + QStringLiteral("pdffile1.pdf")), readAll(fPdfA));
     QCOMPARE(readAll(assets() + QStringLiteral("pdffile2.pdf")), readAll(fPdfB));
     QCOMPARE(readAll(assets() + QStringLiteral("image1.JPG")),
@@ -342,6 +343,9 @@ void TestPageAssets::thumbnailSetting()
     QVERIFY(lines.contains(QStringLiteral("images@showThumbnail=") + showThumbnail));
     QVERIFY(lines.contains(QStringLiteral("images/image@thumbnailSource=") + thumbnailSource));
     QCOMPARE(QFileInfo::exists(assets() + QStringLiteral("thumbnail1.png")),
+             !thumbnailSource.isEmpty());
+    // The reader's overview takes the larger thumbnail beside the small one.
+    QCOMPARE(QFileInfo::exists(assets() + QStringLiteral("thumbnail1_large.jpg")),
              !thumbnailSource.isEmpty());
     QVERIFY(lines.contains(QStringLiteral("images@publishId=")));
 }

@@ -480,7 +480,8 @@ private slots:
         QString latest;
         for (int i = 0; i < 2; ++i) {
             TPublish build(&fPages, &fCover);
-            QVERIFY_THROWS_EXCEPTION(TError, publish(build, 0, "wrong-password"));
+            build.setOnProgress([](TPublishStep step) { return step != ps_SignPackage; });
+            QVERIFY_THROWS_EXCEPTION(TError, publish(build, 0));
             latest = QFileInfo(ExcludeBackslash(build.stagingFolder())).fileName();
         }
         running.unlock();

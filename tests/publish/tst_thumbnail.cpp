@@ -27,6 +27,21 @@ int largestDifference(const QImage &a, const QImage &b)
     return worst;
 }
 
+// The mean difference of the colour channels: JPEG coding moves single
+// pixels of fine detail far, the picture as a whole hardly.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum +=
+                qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
 } // namespace
 
 class TestThumbnail : public QObject
@@ -136,18 +151,26 @@ void TestThumbnail::thumbnailOfPictureFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("large jpeg") << QStringLiteral("page.jpg") << QSize(2000, 2800);
-    QTest::newRow("odd-sized jpeg") << QStringLiteral("odd.JPEG") << QSize(1001, 1403);
-    QTest::newRow("small jpeg") << QStringLiteral("small.jpg") << QSize(30, 20);
-    QTest::newRow("png") << QStringLiteral("page.png") << QSize(600, 800);
-    QTest::newRow("bmp") << QStringLiteral("page.bmp") << QSize(120, 90);
-    QTest::newRow("jpeg named png") << QStringLiteral("disguised.png") << QSize(800, 600);
+    QTest::addColumn<QSize>("large");
+    QTest::newRow("large jpeg") << QStringLiteral("page.jpg") << QSize(2000, 2800)
+                                << QSize(240, 336);
+    QTest::newRow("odd-sized jpeg")
+        << QStringLiteral("odd.JPEG") << QSize(1001, 1403) << QSize(240, 336);
+    QTest::newRow("small jpeg not enlarged")
+        << QStringLiteral("small.jpg") << QSize(30, 20) << QSize(30, 20);
+    QTest::newRow("png") << QStringLiteral("page.png") << QSize(600, 800) << QSize(240, 320);
+    QTest::newRow("bmp") << QStringLiteral("page.bmp") << QSize(120, 90) << QSize(120, 90);
+    QTest::newRow("jpeg named png")
+        << QStringLiteral("disguised.png") << QSize(800, 600) << QSize(240, 180);
+    QTest::newRow("tall strip capped")
+        << QStringLiteral("strip.png") << QSize(300, 6000) << QSize(240, 480);
 }
 
 void TestThumbnail::thumbnailOfPictureFiles()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
+    QFETCH(QSize, large);
     const QString source = fDir.filePath(name);
     const QImage picture = MakePicture(size);
     if (name.startsWith(QLatin1String("disguised"))) {
@@ -157,8 +180,22 @@ void TestThumbnail::thumbnailOfPictureFiles()
         QVERIFY(WritePicture(source, picture, 95));
     }
     const QString target = fDir.filePath(QStringLiteral("thumbnail1.png"));
+    const QString largeTarget = fDir.filePath(QStringLiteral("thumbnail1_large.jpg"));
     QFile::remove(target);
-    QVERIFY(MakeThumbnail(source, target));
+    QFile::remove(largeTarget);
+    QVERIFY(MakeThumbnail(source, target, largeTarget));
+
+    // The larger one keeps the picture's proportions and looks like it.
+    QImageReader largeReader(largeTarget);
+    QCOMPARE(largeReader.format(), QByteArray("jpeg"));
+    const QImage largeThumbnail = largeReader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(largeThumbnail.size(), large);
+    const QImage largeExpected =
+        QImage(source)
+            .convertToFormat(QImage::Format_RGB32)
+            .scaled(large, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY2(meanDifference(largeThumbnail, largeExpected) <= 10,
+             qPrintable(QString::number(meanDifference(largeThumbnail, largeExpected))));
 
     QImageReader reader(target);
     QCOMPARE(reader.format(), QByteArray("png"));

@@ -47,10 +47,10 @@ function gifFile() {
 
 // JPEG pictures and a WebM clip have no small encoder here, so the browser
 // draws and records them.
-async function browserMedia(browser, jpegNumbers) {
+async function browserMedia(browser, jpegNumbers, thumbNumbers) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate(async (numbers) => {
+    return await page.evaluate(async ({ numbers, thumbs, tints }) => {
       const toBase64 = async (blob) => {
         const bytes = new Uint8Array(await blob.arrayBuffer());
         let s = '';
@@ -67,6 +67,17 @@ async function browserMedia(browser, jpegNumbers) {
         g.fillText(String(n), 300, 480);
         jpegs[n] = await toBase64(await new Promise((r) => c.toBlob(r, 'image/jpeg', 0.85)));
       }
+      // The larger thumbnails the build writes beside the 40 x 50 ones.
+      const large = {};
+      for (const n of thumbs) {
+        const c = document.createElement('canvas');
+        c.width = 240; c.height = 300;
+        const g = c.getContext('2d');
+        g.fillStyle = `rgb(${tints[n % tints.length].join(',')})`; g.fillRect(0, 0, 240, 300);
+        g.fillStyle = '#282828'; g.font = 'bold 120px sans-serif'; g.textAlign = 'center';
+        g.fillText(String(n), 120, 190);
+        large[n] = await toBase64(await new Promise((r) => c.toBlob(r, 'image/jpeg', 0.8)));
+      }
       const c = document.createElement('canvas');
       c.width = 160; c.height = 120;
       const g = c.getContext('2d');
@@ -81,8 +92,8 @@ async function browserMedia(browser, jpegNumbers) {
       }
       rec.stop();
       await stopped;
-      return { jpegs, webm: await toBase64(new Blob(chunks, { type: 'video/webm' })) };
-    }, jpegNumbers);
+      return { jpegs, large, webm: await toBase64(new Blob(chunks, { type: 'video/webm' })) };
+    }, { numbers: jpegNumbers, thumbs: thumbNumbers, tints: TINTS });
   } finally {
     await page.close();
   }
@@ -176,19 +187,20 @@ export async function makeStaging(dir, mag, { browser } = {}) {
   fs.writeFileSync(path.join(drawable, 'thumbnail.png'), solidPng(40, 50, [128, 128, 128]));
   fs.writeFileSync(path.join(drawable, 'icon.png'), solidPng(48, 48, [47, 111, 214]));
 
-  const needsBrowser = mag.pages.some((p) => p.picture === 'jpeg' ||
+  const largeThumbs = mag.pages.map((p, i) => (p.thumbnail && p.largeThumbnail !== false ? p.number ?? i + 1 : null)).filter((n) => n !== null);
+  const needsBrowser = largeThumbs.length > 0 || mag.pages.some((p) => p.picture === 'jpeg' ||
     (p.objects || []).some((o) => o.type === 4 && o.file));
   let media = null;
   if (needsBrowser) {
     const own = browser ? null : await launchBrowser();
     try {
-      media = await browserMedia(browser || own, mag.pages.filter((p) => p.picture === 'jpeg').map((p) => p.number));
+      media = await browserMedia(browser || own, mag.pages.filter((p) => p.picture === 'jpeg').map((p) => p.number), largeThumbs);
     } finally {
       if (own) await own.close();
     }
   }
 
-  (mag.pdfs || []).forEach((pages, i) => put(`pdffile${i + 1}.pdf`, encodePdf(pages)));
+  (mag.pdfs || []).forEach((pages, i) => put(`pdffile${i + 1}.pdf`, encodePdf(pages, mag.pdfOptions?.[i])));
   if (mag.cover.addCover) {
     const c = new Raster(600, 900, [22, 60, 110, 255]);
     c.fillRect(60, 120, 480, 300, [250, 200, 60, 255]);
@@ -215,6 +227,7 @@ export async function makeStaging(dir, mag, { browser } = {}) {
       const t = new Raster(40, 50, [...TINTS[number % TINTS.length], 255]);
       t.drawNumber(number % 10, 15, 18, 2, [40, 40, 40, 255]);
       put(thumb, encodePng(t));
+      if (p.largeThumbnail !== false) put(`thumbnail${k}_large.jpg`, Buffer.from(media.large[number], 'base64'));
     }
     let audio = '';
     if (p.audio) {
@@ -283,12 +296,16 @@ export function mainMagazine() {
       blogUrl: 'blog.example.com/spring', contactEmail: 'editor@example.com',
     },
     strings: {},
+    pdfOptions: [{
+      outline: [{ title: 'Lamps and keepers', page: 0, items: [{ title: 'The keeper', page: 1 }] }],
+      labels: '0 << /P (A-) /S /D >>',
+    }],
     pdfs: [[
       { width: PDF_W, height: PDF_H, boxes: [{ ...PDF_RED_BOX, rgb: [220, 0, 0] }, { x: PDF_LINK.x, y: PDF_LINK.y, w: PDF_LINK.w, h: PDF_LINK.h, rgb: [200, 220, 255] }],
         texts: [{ x: 40, y: 540, size: 28, text: 'PDF page one' }, { x: 250, y: 85, size: 14, text: 'next page' }],
         links: [{ ...PDF_LINK, toPage: 1 }] },
       { width: PDF_W, height: PDF_H, boxes: [{ x: 40, y: 420, w: 140, h: 100, rgb: [0, 160, 0] }],
-        texts: [{ x: 40, y: 540, size: 28, text: 'PDF page two' }] },
+        texts: [{ x: 40, y: 540, size: 28, text: 'PDF page two' }, { x: 40, y: 300, size: 14, text: 'about the lighthouse keeper' }] },
     ]],
     pages: [
       { picture: 'png', number: 1, thumbnail: true, audio: true, search: 'Welcome to the spring issue of our journal.',
@@ -314,15 +331,19 @@ export function mainMagazine() {
         pdfLinks: [{ box: pdfLinkBox, linkType: 0, value: '3' }],
         objects: [{ type: 1, box: [0.1, 0.9, 0.8, 0.06], fontType: 1, fontSize: 10, text: 'Note on a PDF page' }] },
       { picture: 'pdf', pdf: 1, pdfIndex: 1, thumbnail: true, search: 'PDF page two about the lighthouse keeper and his lamp.' },
-      { picture: 'png', number: 5, thumbnail: true, search: 'Missing target',
-        objects: [{ type: 0, box: [0.3, 0.4, 0.4, 0.2], linkType: 0, value: '-1' }] },
+      { picture: 'png', number: 5, thumbnail: true, search: 'Missing target. Bezier curves, and more BÉZIER curves.',
+        objects: [
+          { type: 0, box: [0.3, 0.4, 0.4, 0.2], linkType: 0, value: '-1' },
+          // A link of a few pixels, as PDF link rectangles around a footnote mark often are.
+          { type: 0, box: [0.8, 0.9, 0.012, 0.016], linkType: 0, value: '1' },
+        ] },
       { picture: 'png', number: 6, thumbnail: true, search: 'Page 6 text.',
         objects: [
           { type: 0, box: [0.3, 0.1, 0.4, 0.08], linkType: 1, value: 'javascript:alert(1)' },
           { type: 0, box: [0.3, 0.2, 0.4, 0.08], linkType: 1, value: 'file:///etc/passwd' },
         ] },
       ...[7, 8, 9, 10].map((n) => ({
-        picture: 'png', number: n, thumbnail: true,
+        picture: 'png', number: n, thumbnail: true, largeThumbnail: n !== 10,
         search: { 7: 'The lighthouse at dawn, seen from the harbour wall.', 9: 'Tides and the old harbour.' }[n] ?? `Page ${n} text.`,
       })),
     ],
@@ -366,6 +387,28 @@ export function bigMagazine(count) {
       picture: 'png', number: i + 1, thumbnail: true, search: `Text of page ${i + 1}.`,
       objects: [{ type: 0, box: [0.3, 0.8, 0.4, 0.1], linkType: 0, value: String((i + 1) % count) }],
     })),
+  };
+}
+
+// A cover and many PDF pages of one file, like a manual made into an app,
+// for the Start benchmark.
+export function pdfManual(count) {
+  const W = 420, H = 595;
+  return {
+    publishId: '',
+    applicationName: `Manual ${count}`,
+    showThumbnail: false,
+    textDirection: 0,
+    cover: { addCover: true, needAudio: false, author: '', website: '', description: '', custom: [], blogUrl: '', contactEmail: '' },
+    strings: {},
+    pdfOptions: [{ outline: [{ title: 'Start', page: 0 }, { title: 'End', page: count - 1 }] }],
+    pdfs: [Array.from({ length: count }, (_, i) => ({
+      width: W, height: H,
+      boxes: [{ x: 40, y: 420, w: 340, h: 100, rgb: [40 + (i * 37) % 200, 90, 160] }],
+      texts: [{ x: 40, y: 540, size: 28, text: `Chapter ${i + 1}` },
+        ...Array.from({ length: 20 }, (_, l) => ({ x: 40, y: 380 - l * 16, size: 11, text: `Line ${l + 1} of page ${i + 1}: the quick brown fox jumps over the lazy dog.` }))],
+    }))],
+    pages: Array.from({ length: count }, (_, i) => ({ picture: 'pdf', pdf: 1, pdfIndex: i, thumbnail: false, search: `Chapter ${i + 1}` })),
   };
 }
 

@@ -9,7 +9,7 @@ import path from 'node:path';
 import {
   checkSetup, commandLine, Site, browser, closeBrowser, openReader, PORTRAIT, LANDSCAPE,
   start, goTo, waitForPage, waitDrawn, shownPage, idle, toast, hideToast, sheetBox, calls, played,
-  swipe, doubleTap, pinch, canvasPixel, near,
+  swipe, doubleTap, pinch, canvasPixel, near, tool,
 } from './lib/harness.mjs';
 import { freshFolder, launchWithProfile, keepLocal } from './lib/browser.mjs';
 import {
@@ -59,10 +59,8 @@ describe('start-up and cover', () => {
     await context.close();
   });
 
-  test('cover picture fills the screen with Start and the Home/Author/Blog/Contact strip', async () => {
+  test('cover picture shows with Start and the Home/Author/Blog/Contact strip', async () => {
     const r = await openReader(site);
-    const img = await r.page.locator('#cover-image').boundingBox();
-    assert.deepEqual(img, { x: 0, y: 0, width: PORTRAIT.width, height: PORTRAIT.height });
     assert.equal(await r.page.evaluate(() => document.getElementById('cover-image').naturalWidth), 600);
     assert.equal(await r.page.textContent('#btn-start'), 'Start');
     const strip = await r.page.$$eval('#cover-strip button:not([hidden])', (bs) => bs.map((b) => b.textContent));
@@ -169,6 +167,7 @@ describe('turning pages', () => {
   test('portrait shows one page at a time in the order of images.xml', async () => {
     const r = await openReader(site);
     await start(r.page);
+    await r.page.waitForFunction(() => document.body.dataset.navigation === 'read');
     const xml = site.readAsset('images.xml');
     const sources = [...xml.matchAll(/imageSource="([^"]+)" thumbnailSource/g)].map((m) => m[1]);
     for (let i = 0; i < sources.length; i++) {
@@ -178,7 +177,9 @@ describe('turning pages', () => {
         return el.tagName === 'IMG' ? el.getAttribute('src') : 'canvas';
       }, i);
       if (!sources[i].endsWith('.pdf')) assert.ok(src.endsWith('/assets/' + sources[i]), `${src} for page ${i}`);
-      assert.equal(await r.page.textContent('#page-number'), `${i + 1} / ${sources.length}`);
+      // The PDF's printed labels "A-1", "A-2" stand before the position.
+      const counter = `${i + 1} / ${sources.length}`;
+      assert.equal(await r.page.textContent('#page-number'), i === 2 || i === 3 ? `A-${i - 1} (${counter})` : counter);
       await r.page.keyboard.press('ArrowRight');
     }
     await r.close();
@@ -197,7 +198,8 @@ describe('turning pages', () => {
     const left = await sheetBox(r.page, 1), right = await sheetBox(r.page, 2);
     near(left.x + left.width, LANDSCAPE.width / 2, 1, 'left page ends at the spine');
     near(right.x, LANDSCAPE.width / 2, 1, 'right page starts at the spine');
-    assert.equal(await r.page.textContent('#page-number'), '2-3 / 10');
+    await r.page.waitForFunction(() => document.body.dataset.navigation === 'read');
+    assert.equal(await r.page.textContent('#page-number'), '2-A-1 (2-3 / 10)', 'page 3 is the PDF page printed as A-1');
     await r.page.keyboard.press('ArrowRight');
     assert.deepEqual(await shownPage(r.page), [3, 4]);
     await r.close();
@@ -212,7 +214,17 @@ describe('turning pages', () => {
     assert.deepEqual(await shownPage(r.page), [5, 6]);
     await r.page.setViewportSize(PORTRAIT);
     await r.page.waitForFunction(() => window.VellumetReader.currentPages().length === 1);
-    assert.deepEqual(await shownPage(r.page), [5]);
+    assert.deepEqual(await shownPage(r.page), [6], 'back to the page asked for, not the left one of the pair');
+    await r.page.setViewportSize(LANDSCAPE);
+    await r.page.waitForFunction(() => window.VellumetReader.currentPages().length === 2);
+    await r.page.keyboard.press('ArrowRight');
+    await waitForPage(r.page, 7);
+    await waitDrawn(r.page, 8);
+    const right = await sheetBox(r.page, 8);
+    await r.page.mouse.click(right.x + right.width / 2, right.y + right.height / 2);
+    await r.page.setViewportSize(PORTRAIT);
+    await r.page.waitForFunction(() => window.VellumetReader.currentPages().length === 1);
+    assert.deepEqual(await shownPage(r.page), [8], 'the facing page last touched');
     await r.close();
   });
 
@@ -310,12 +322,10 @@ describe('turning pages', () => {
     await start(r.page);
     await waitDrawn(r.page, 0);
     await r.page.waitForTimeout(300);
-    const pictures = () => r.requests.filter((u) => /^\/assets\/(image\d+\.|pdffile)/.test(u));
+    const pictures = () => r.requests.filter((u) => /^\/assets\/image\d+\./.test(u));
     assert.deepEqual(pictures().sort(), ['/assets/image1.png', '/assets/image2.jpg']);
-    assert.ok(!r.requests.some((u) => u.startsWith('/lib/')), 'pdf.js waits for a PDF page');
     await r.page.keyboard.press('ArrowRight');
     await waitForPage(r.page, 1);
-    await r.page.waitForFunction(() => window.pdfjsLib);
     await goTo(r.page, 8);
     const inDom = await r.page.$$eval('.sheet', (s) => s.map((x) => +x.dataset.page).sort((a, b) => a - b));
     assert.deepEqual(inDom, [7, 8, 9]);
@@ -500,8 +510,9 @@ describe('reading tools', () => {
     await r.page.waitForSelector('#thumbs .thumb');
     const thumbs = await r.page.$$eval('#thumbs .thumb img', (imgs) => imgs.map((i) => i.getAttribute('src').replace(location.origin, '')));
     assert.equal(thumbs.length, 10);
-    assert.equal(thumbs[0], '/assets/thumbnail1.png');
+    assert.equal(thumbs[0], '/assets/thumbnail1_large.jpg', 'the larger thumbnail where the build wrote one');
     assert.equal(thumbs[1], '/res/drawable/thumbnail.png');
+    await r.page.waitForFunction(() => document.querySelector('#thumbs .thumb[data-page="9"] img').currentSrc.endsWith('/thumbnail10.png'));
     await r.page.click('#thumbs .thumb[data-page="6"]');
     await waitForPage(r.page, 6);
     assert.deepEqual(await r.page.$$eval('#thumbs .thumb.current', (t) => t.map((x) => x.dataset.page)), ['6']);
@@ -544,7 +555,7 @@ describe('reading tools', () => {
       const r = await openReader(site);
       await start(r.page);
       await goTo(r.page, 5);
-      await r.page.click('#btn-goto');
+      await tool(r.page, '#btn-goto');
       assert.equal(await r.page.textContent('#dialog-title'), 'Input page number');
       await r.page.fill('#dialog-input', c.typed);
       await r.page.click('#dialog-ok');
@@ -573,26 +584,26 @@ describe('reading tools', () => {
     };
     await session(async (page) => {
       await goTo(page, 3);
-      await page.click('#btn-add-bookmark');
+      await tool(page, '#btn-add-bookmark');
       assert.equal(await page.textContent('#dialog-title'), 'Input title');
       await page.click('#dialog-ok');
       assert.equal(await toast(page), 'Input title', 'a bookmark needs a title');
-      await page.click('#btn-add-bookmark');
+      await tool(page, '#btn-add-bookmark');
       await page.fill('#dialog-input', 'Lighthouse');
       await page.keyboard.press('Enter');
       await goTo(page, 7);
-      await page.click('#btn-add-bookmark');
+      await tool(page, '#btn-add-bookmark');
       await page.fill('#dialog-input', 'Harbour');
       await page.click('#dialog-ok');
     });
     await session(async (page) => {
-      await page.click('#btn-bookmarks');
+      await tool(page, '#btn-bookmarks');
       assert.equal(await page.textContent('#panel-title'), 'Bookmark');
       const list = () => page.$$eval('#panel-list li', (li) => li.map((x) => [x.querySelector('.entry-main').textContent, x.querySelector('.entry-note').textContent]));
       assert.deepEqual(await list(), [['Lighthouse', '4'], ['Harbour', '8']]);
       await page.click('#panel-list li:nth-child(1) .entry');
       await waitForPage(page, 3);
-      await page.click('#btn-bookmarks');
+      await tool(page, '#btn-bookmarks');
       await page.click('#panel-list li:nth-child(1) .entry-delete');
       assert.equal(await page.textContent('#dialog-title'), 'Do you want to delete this bookmark?');
       assert.ok(await page.isHidden('#dialog-input'));
@@ -604,7 +615,7 @@ describe('reading tools', () => {
       assert.deepEqual(await list(), [['Harbour', '8']]);
     });
     await session(async (page) => {
-      await page.click('#btn-bookmarks');
+      await tool(page, '#btn-bookmarks');
       assert.equal(await page.$$eval('#panel-list li', (li) => li.length), 1);
     });
     fs.rmSync(profile, { recursive: true, force: true });
@@ -613,6 +624,7 @@ describe('reading tools', () => {
   test('search lists every page with the words, with a snippet, and opens the page', async () => {
     const r = await openReader(site);
     await start(r.page);
+    await r.page.waitForFunction(() => document.body.dataset.navigation === 'read');
     await r.page.click('#btn-search');
     await r.page.fill('#search-input', 'LIGHTHOUSE');
     await r.page.keyboard.press('Enter');
@@ -623,7 +635,7 @@ describe('reading tools', () => {
       snippet: x.querySelector('.entry-note').textContent,
     })));
     assert.deepEqual(results, [
-      { page: '4', mark: 'lighthouse', snippet: 'PDF page two about the lighthouse keeper and his lamp.' },
+      { page: 'A-2', mark: 'lighthouse', snippet: 'PDF page two about the lighthouse keeper and his lamp.' },
       { page: '7', mark: 'lighthouse', snippet: 'The lighthouse at dawn, seen from the harbour wall.' },
     ]);
     await r.page.screenshot({ path: path.join(out, 'search-results.png') });
@@ -694,7 +706,7 @@ describe('what the reader says when something fails', () => {
     await r.page.evaluate(() => {
       Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
     });
-    await r.page.click('#btn-add-bookmark');
+    await tool(r.page, '#btn-add-bookmark');
     await r.page.fill('#dialog-input', 'Kept?');
     await r.page.click('#dialog-ok');
     assert.equal(await toast(r.page), 'Your SD card is not exists or can not be writen.');
@@ -776,13 +788,14 @@ describe('right-to-left magazine with its own texts and the banner', () => {
     const texts = await r.page.evaluate(() => ({
       bookmark: document.getElementById('btn-bookmarks').textContent,
       add: document.getElementById('btn-add-bookmark').textContent,
-      goto: document.getElementById('btn-goto').title,
+      goto: document.getElementById('btn-goto').textContent,
       home: document.getElementById('btn-home').hidden,
     }));
     assert.deepEqual(texts, { bookmark: RTL_STRINGS.bookmark, add: RTL_STRINGS.addbookmark, goto: RTL_STRINGS.inputnumber, home: true });
+    assert.equal(await r.page.getAttribute('#btn-home', 'aria-label'), RTL_STRINGS.cover);
     await r.page.keyboard.press('ArrowRight');
     assert.equal(await toast(r.page), RTL_STRINGS.firstpage);
-    await r.page.click('#btn-goto');
+    await tool(r.page, '#btn-goto');
     assert.equal(await r.page.textContent('#dialog-title'), RTL_STRINGS.inputnumber);
     assert.equal(await r.page.textContent('#dialog-ok'), RTL_STRINGS.ok);
     assert.equal(await r.page.textContent('#dialog-cancel'), 'Cancel');
@@ -841,7 +854,7 @@ describe('app integration', () => {
     assert.equal(await back(), true);
     assert.ok(await r.page.isHidden('#info-screen'));
     await start(r.page);
-    await r.page.click('#btn-goto');
+    await tool(r.page, '#btn-goto');
     assert.equal(await back(), true);
     assert.ok(await r.page.isHidden('#dialog'));
     await doubleTap(r.page, 300, 450);

@@ -3,7 +3,8 @@
 // drawn, and the search finds a page by its own words.
 //
 //   node staging.test.mjs --staging <folder> [--out <screenshot folder>]
-// Without --staging it makes a sample folder of its own.
+//   node staging.test.mjs --url <reader address> [--out <screenshot folder>]
+// Without either it makes a sample folder of its own.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -13,20 +14,24 @@ import { freshFolder } from './lib/browser.mjs';
 import { makeStaging, mainMagazine } from './make_fixture.mjs';
 
 checkSetup();
-const { out, staging } = commandLine();
+const { out, staging, url } = commandLine();
 let site, own;
 let facts;   // what the folder's own files say
 
 before(async () => {
-  let folder = staging;
-  if (!folder) {
-    own = freshFolder('reader-staging-');
-    folder = await makeStaging(path.join(own, 'sample'), mainMagazine(), { browser: await browser() });
+  if (url) {
+    site = Site.remote(url);
+  } else {
+    let folder = staging;
+    if (!folder) {
+      own = freshFolder('reader-staging-');
+      folder = await makeStaging(path.join(own, 'sample'), mainMagazine(), { browser: await browser() });
+    }
+    for (const need of ['res/raw/reader.html', 'assets/images.xml']) {
+      assert.ok(fs.existsSync(path.join(folder, need)), `${folder} has no ${need}: not a staging folder`);
+    }
+    site = await Site.start(folder);
   }
-  for (const need of ['res/raw/reader.html', 'assets/images.xml']) {
-    assert.ok(fs.existsSync(path.join(folder, need)), `${folder} has no ${need}: not a staging folder`);
-  }
-  site = await Site.start(folder);
   const r = await openReader(site, { wait: false });
   facts = await r.page.evaluate(async () => {
     const read = async (name) => {
@@ -100,8 +105,9 @@ test('search finds a page by its own words', async (t) => {
   await r.page.fill('#search-input', candidate.word);
   await r.page.keyboard.press('Enter');
   await r.page.waitForFunction((w) => document.getElementById('panel').dataset.searched === w, candidate.word);
-  const pages = await r.page.$$eval('#panel-list .entry-main', (e) => e.map((x) => x.textContent));
-  assert.ok(pages.includes(String(candidate.index + 1)), `"${candidate.word}" not found on page ${candidate.index + 1}: ${pages}`);
+  // Entries name the page by its printed label where the PDF has one.
+  const pages = await r.page.evaluate(() => window.VellumetReader.searchResults());
+  assert.ok(pages.includes(candidate.index), `"${candidate.word}" not found on page ${candidate.index + 1}: ${pages.map((p) => p + 1)}`);
   await r.page.screenshot({ path: path.join(out, 'staging-search.png') });
   await r.close();
 });

@@ -18,6 +18,12 @@ add_test(NAME reader_staging
 set_tests_properties(reader_browser reader_staging PROPERTIES
     TIMEOUT 900
     LABELS browser)
+# Phone and tablet sizes with touch; screenshots of every screen at each size.
+add_test(NAME reader_sizes
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sizes.test.mjs --out ${READER_SCREENS})
+set_tests_properties(reader_sizes PROPERTIES
+    TIMEOUT 900
+    LABELS browser)
 
 # The reader's screens for the magazine of the settings-tab screenshots, beside
 # them in <build>/ui-screens, drawn with the same cover picture.

@@ -10,7 +10,7 @@ import { launchBrowser, keepLocal, freshFolder, REPO_ROOT, CHROMIUM } from './br
 // Says plainly what is missing instead of letting every test fail on it.
 export function checkSetup() {
   const missing = [];
-  for (const pkg of ['playwright-core', 'pdfjs-dist']) {
+  for (const pkg of ['playwright-core', 'pdfjs-dist', 'axe-core']) {
     if (!fs.existsSync(path.join(REPO_ROOT, 'node_modules', pkg, 'package.json'))) {
       missing.push(`npm package ${pkg} (run "npm ci" in ${REPO_ROOT})`);
     }
@@ -23,8 +23,9 @@ export function checkSetup() {
 }
 
 // --out <folder> for screenshots, --staging <folder> for a ready staging
-// folder (an unpacked app, for instance); both also read from the
-// environment as READER_OUT and READER_STAGING.
+// folder (an unpacked app, for instance), --url <address> for a reader
+// served elsewhere (the desktop preview); also read from the environment as
+// READER_OUT, READER_STAGING and READER_URL.
 export function commandLine() {
   const args = process.argv.slice(2);
   const value = (name) => {
@@ -34,7 +35,8 @@ export function commandLine() {
   const out = path.resolve(value('--out') || process.env.READER_OUT || freshFolder('reader-screens-'));
   fs.mkdirSync(out, { recursive: true });
   const staging = value('--staging') || process.env.READER_STAGING;
-  return { out, staging: staging ? path.resolve(staging) : null };
+  const url = value('--url') || process.env.READER_URL;
+  return { out, staging: staging ? path.resolve(staging) : null, url: url ? new URL(url).origin : null };
 }
 
 export class Site {
@@ -45,7 +47,13 @@ export class Site {
     site.origin = site.server.origin;
     return site;
   }
-  stop() { return this.server.close(); }
+  // A reader someone else serves: nothing to start or stop.
+  static remote(origin) {
+    const site = new Site();
+    site.origin = origin;
+    return site;
+  }
+  stop() { return this.server?.close(); }
   readAsset(name) { return fs.readFileSync(path.join(this.folder, 'assets', name), 'utf8'); }
 }
 
@@ -153,6 +161,12 @@ export async function sheetBox(page, position) {
   return page.locator(`.view.current .sheet[data-page="${position}"]`).boundingBox();
 }
 
+// A toolbar command: the ones that do not fit on the bar live in its menu.
+export async function tool(page, selector) {
+  if (!(await page.isVisible(selector))) await page.click('#btn-more');
+  await page.click(selector);
+}
+
 export async function calls(page) { return page.evaluate(() => window.__calls); }
 export async function played(page) { return page.evaluate(() => window.__played); }
 
@@ -180,6 +194,48 @@ export async function pinch(page, cx, cy, from, to) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// One finger dragged sideways through the browser's touch input, at a
+// finger's pace. With hold the finger stays down until release() is called.
+export async function touchDrag(page, fromX, toX, y, { hold = false, steps = 8 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x) => [{ x, y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(fromX) });
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(fromX + (toX - fromX) * i / steps) });
+    await new Promise((r) => setTimeout(r, 16));
+  }
+  const release = async () => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  };
+  if (hold) return { release };
+  await release();
+  return null;
+}
+
+// Two taps of one finger back to back.
+export async function touchDoubleTap(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  for (let i = 0; i < 2; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  await cdp.detach();
+}
+
+// Serious and critical findings of axe-core on what the page shows now, as
+// "rule: element" lines.
+export async function accessibilityProblems(page) {
+  if (!(await page.evaluate(() => !!window.axe))) {
+    await page.addScriptTag({ path: path.join(REPO_ROOT, 'node_modules', 'axe-core', 'axe.min.js') });
+  }
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
+  });
 }
 
 // Colour of one canvas pixel, at a point given as fractions of the canvas.

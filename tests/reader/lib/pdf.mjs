@@ -4,7 +4,9 @@ function escapeText(s) { return s.replace(/[\\()]/g, (c) => '\\' + c); }
 
 // pages: [{ width, height, boxes: [{x,y,w,h,rgb}], texts: [{x,y,size,text}],
 //           links: [{x,y,w,h,toPage}] }]  (PDF units, origin bottom-left)
-export function encodePdf(pages) {
+// outline: [{ title, page, items: [...] }]; labels: the /Nums array's
+// content of the page-label tree, as written in the file.
+export function encodePdf(pages, { outline = [], labels = '' } = {}) {
   const objects = [];
   const add = (body) => { objects.push(body); return objects.length; };
   const catalog = add(null);
@@ -23,7 +25,26 @@ export function encodePdf(pages) {
       `/Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${contents} 0 R` +
       (annots.length ? ` /Annots [${annots.map((a) => `${a} 0 R`).join(' ')}]` : '') + ' >>';
   });
-  objects[catalog - 1] = `<< /Type /Catalog /Pages ${pagesObj} 0 R >>`;
+  // Outline items are chained to their siblings and hang from their parent.
+  const addOutline = (items, parent) => {
+    const ids = items.map(() => add(null));
+    items.forEach((item, i) => {
+      const kids = item.items?.length ? addOutline(item.items, ids[i]) : null;
+      objects[ids[i] - 1] = `<< /Title (${escapeText(item.title)}) /Parent ${parent} 0 R /Dest [${pageIds[item.page]} 0 R /Fit]` +
+        (i > 0 ? ` /Prev ${ids[i - 1]} 0 R` : '') + (i < ids.length - 1 ? ` /Next ${ids[i + 1]} 0 R` : '') +
+        (kids ? ` /First ${kids[0]} 0 R /Last ${kids[kids.length - 1]} 0 R /Count ${kids.length}` : '') + ' >>';
+    });
+    return ids;
+  };
+  let extra = '';
+  if (outline.length) {
+    const root = add(null);
+    const top = addOutline(outline, root);
+    objects[root - 1] = `<< /Type /Outlines /First ${top[0]} 0 R /Last ${top[top.length - 1]} 0 R /Count ${top.length} >>`;
+    extra += ` /Outlines ${root} 0 R`;
+  }
+  if (labels) extra += ` /PageLabels << /Nums [${labels}] >>`;
+  objects[catalog - 1] = `<< /Type /Catalog /Pages ${pagesObj} 0 R${extra} >>`;
   objects[pagesObj - 1] = `<< /Type /Pages /Kids [${pageIds.map((id) => `${id} 0 R`).join(' ')}] /Count ${pageIds.length} >>`;
 
   let out = '%PDF-1.4\n%\xe2\xe3\xcf\xd3\n';
