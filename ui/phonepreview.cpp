@@ -39,6 +39,29 @@ void PaintButton(QPainter &painter, const QRectF &rect, const QColor &face, cons
     painter.drawText(rect, Qt::AlignCenter, text);
 }
 
+// The mean colour along the picture's edges, as the reader takes it on a
+// 16 x 16 copy to fill the space around the cover; black without a picture.
+QColor EdgeColour(const QImage &picture)
+{
+    if (picture.isNull())
+        return Qt::black;
+    const int n = 16;
+    const QImage small = picture.convertToFormat(QImage::Format_RGB32)
+                             .scaled(n, n, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    long red = 0, green = 0, blue = 0, count = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            if (x > 0 && y > 0 && x < n - 1 && y < n - 1)
+                continue;
+            const QRgb pixel = small.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+            ++count;
+        }
+    return QColor(int(red / count), int(green / count), int(blue / count));
+}
+
 } // namespace
 
 TPhonePreview::TPhonePreview(QWidget *parent) : QWidget(parent)
@@ -59,6 +82,8 @@ QSize TPhonePreview::minimumSizeHint() const
 
 void TPhonePreview::setContent(const TPreviewContent &content)
 {
+    if (content.cover.cacheKey() != fContent.cover.cacheKey())
+        fCoverColour = EdgeColour(content.cover);
     fContent = content;
     update();
 }
@@ -128,25 +153,25 @@ void TPhonePreview::paintEvent(QPaintEvent *)
 void TPhonePreview::PaintCover(QPainter &painter)
 {
     const QRectF screen(0, 0, kScreenWidth, kScreenHeight);
-    painter.fillRect(screen, Qt::black);
+    painter.fillRect(screen, fCoverColour);
     if (!fContent.cover.isNull()) {
-        // The reader fills the screen and crops what sticks out, centred.
-        const QSizeF image = fContent.cover.size();
-        const qreal scale = qMax(screen.width() / image.width(), screen.height() / image.height());
-        const QSizeF shown(screen.width() / scale, screen.height() / scale);
-        const QRectF source(
-            QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2),
-            shown);
-        painter.drawImage(screen, fContent.cover, source);
+        // The reader shows the picture whole in the space above the strip.
+        const QRectF frame(0, 0, kScreenWidth, kScreenHeight - kStripHeight);
+        const QSizeF shown =
+            QSizeF(fContent.cover.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+        const QRectF target(frame.left() + (frame.width() - shown.width()) / 2,
+                            frame.top() + (frame.height() - shown.height()) / 2, shown.width(),
+                            shown.height());
+        painter.drawImage(target, fContent.cover);
     }
     if (fPage != pp_Cover)
         return;
-    const QFont font = PixelFont(22);
-    const qreal width = QFontMetricsF(font).horizontalAdvance(fContent.start) + 2 * 48 + 2;
+    const QFont font = PixelFont(20);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(fContent.start) + 2 * 32 + 2;
     const qreal height = QFontMetricsF(font).height() + 2 * 12 + 2;
-    const QRectF start((kScreenWidth - width) / 2, kScreenHeight - kStripHeight - 32 - height,
+    const QRectF start((kScreenWidth - width) / 2, kScreenHeight - kStripHeight - 24 - height,
                        width, height);
-    PaintButton(painter, start, QColor(20, 20, 20, 179), QColor(255, 255, 255, 153), fContent.start,
+    PaintButton(painter, start, QColor(20, 20, 20, 204), QColor(255, 255, 255, 153), fContent.start,
                 font);
 }
 

@@ -35,8 +35,9 @@ struct TPreviewContent
 };
 
 // A phone of 412 x 915 logical pixels drawn in the reader app's own colours
-// and proportions, scaled to the widget: the cover with its Start button and
-// button strip, or the author, blog or contact screen above the strip.
+// and proportions, scaled to the widget: the cover, whole and framed in its
+// edge colour, with its Start button and button strip, or the author, blog or
+// contact screen above the strip.
 class TPhonePreview : public QWidget
 {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     void PaintStrip(QPainter &painter);
 
     TPreviewContent fContent;
+    QColor fCoverColour = Qt::black;
     TPreviewPage fPage = pp_Cover;
     // Clickable places in screen pixels, filled while painting.
     QList<QPair<QRectF, TPreviewPage>> fStripButtons;
