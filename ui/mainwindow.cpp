@@ -2,7 +2,6 @@
 
 #include "app/javacheck.h"
 #include "app/lifecycle.h"
-#include "model/custommanager.h"
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
@@ -171,6 +170,7 @@ void TfrmMain::ConnectCommands()
     connect(fPageList, &TPageListPanel::clicked, ui->actCloseConfig, &QAction::trigger);
     connect(fSettingsTabs, &TSettingsTabs::customContentChanged, this,
             [this] { UpdateCommandState(); });
+    connect(fSettingsTabs, &TSettingsTabs::settingsEdited, this, [this] { MarkModified(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     ConnectPageCommands();
 }
@@ -290,7 +290,7 @@ void TfrmMain::FormClose()
 {
     SaveGeometry();
     UserSettings().SaveConfigs();
-    TCustomManager::SaveToSingleFile(fSettingsTabs->GetCustomContent());
+    fSettingsTabs->SaveCustomFile();
 }
 
 bool TfrmMain::RestoreGeometry()

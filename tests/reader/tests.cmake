@@ -24,3 +24,13 @@ add_test(NAME reader_sizes
 set_tests_properties(reader_sizes PROPERTIES
     TIMEOUT 900
     LABELS browser)
+
+# The reader's screens for the magazine of the settings-tab screenshots, beside
+# them in <build>/ui-screens, drawn with the same cover picture.
+add_test(NAME reader_settings_screens
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/settings_screens.mjs
+        --out ${CMAKE_BINARY_DIR}/ui-screens --cover ${CMAKE_BINARY_DIR}/ui-screens/settings-cover.png)
+set_tests_properties(reader_settings_screens PROPERTIES
+    TIMEOUT 300
+    LABELS browser
+    FIXTURES_REQUIRED settings-cover)

@@ -14,6 +14,8 @@ foreach(size 1366x768 1920x1080)
         RESOURCE_LOCK ui-screens
         TIMEOUT 300)
 endforeach()
+# Its cover picture is drawn again by the reader beside the settings screenshots.
+set_tests_properties(ui_screens_1366x768 PROPERTIES FIXTURES_SETUP settings-cover)
 
 # The language-file test writes language files beside its program: it gets a
 # program folder of its own.

@@ -1,15 +1,18 @@
 // The windows as a screen reader sees them: every control a user can reach
 // has a name.
 #include "persist/language.h"
+#include "persist/user.h"
 #include "support_dialogs.h"
 #include "ui/about.h"
 #include "ui/inputstring.h"
 #include "ui/mainwindow.h"
+#include "ui/settingstabs.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,15 +91,21 @@ private slots:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<int>("pages");
-        QTest::newRow("page view") << "" << 0;
-        QTest::newRow("page view with pages whose pictures are missing") << "" << 3;
-        QTest::newRow("settings view") << "actConfig" << 0;
+        QTest::addColumn<int>("settingsTab");
+        QTest::newRow("page view") << "" << 0 << -1;
+        QTest::newRow("page view with pages whose pictures are missing") << "" << 3 << -1;
+        QTest::newRow("settings view") << "actConfig" << 0 << -1;
+        for (int tab : {TSettingsTabs::kInternationalTab, TSettingsTabs::kAuthorTab,
+                        TSettingsTabs::kBlogTab, TSettingsTabs::kContactTab})
+            QTest::addRow("settings tab %d", tab) << "actConfig" << 0 << tab;
     }
 
     void mainWindowViews()
     {
         QFETCH(QString, view);
         QFETCH(int, pages);
+        QFETCH(int, settingsTab);
+        UserSettings().showBlog = UserSettings().showContact = true;
         TfrmMain window;
         window.resize(1200, 800);
         window.show();
@@ -107,6 +116,8 @@ private slots:
         window.AddPages(paths);
         if (!view.isEmpty())
             window.findChild<QAction *>(view)->trigger();
+        if (settingsTab >= 0)
+            window.findChild<QTabWidget *>("pgcSetting")->setCurrentIndex(settingsTab);
         window.findChild<QWidget *>("pnlInstallApk")->show();
         const QStringList faults = UnnamedIn(&window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));

@@ -1,10 +1,10 @@
 #include "model/customcontent.h"
 #include "model/custommanager.h"
-#include "model/imageinfopool.h"
 #include "persist/language.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "support_dialogs.h"
+#include "support_window.h"
 #include "toolchain/folders.h"
 #include "toolchain/programversion.h"
 #include "ui/mainwindow.h"
@@ -47,18 +47,6 @@ QStringList MenuEntries(const QMenu *menu)
     for (const QAction *action : menu->actions())
         entries << (action->isSeparator() ? QString("-") : action->objectName());
     return entries;
-}
-
-// Gives the window pages whose records the pool owns.
-void AddPages(TfrmMain &window, int count)
-{
-    TImageInfoPool *pool = GetImageInfoPool();
-    for (int i = 0; i < count; ++i) {
-        auto *page = new TImageInfo;
-        page->setResourceImage(QString("/pages/p%1.png").arg(i));
-        pool->put(page);
-    }
-    window.pageList()->setPages(pool->list());
 }
 
 } // namespace
