@@ -22,7 +22,7 @@ const QStringList &TCommandState::busyCommands()
         QStringLiteral("actConfig"),        kSave,
         QStringLiteral("actSaveProjectAs"), QStringLiteral("actImportProject"),
         QStringLiteral("actExportProject"), QStringLiteral("actBuild"),
-        QStringLiteral("actClear"),         QStringLiteral("actSelectAll"),
+        QStringLiteral("actPreview"),       QStringLiteral("actClear"),         QStringLiteral("actSelectAll"),
         QStringLiteral("actRemove"),        QStringLiteral("actMoveup"),
         QStringLiteral("actMovedown"),      QStringLiteral("actMovefirst"),
         QStringLiteral("actMovelast"),      QStringLiteral("actRenameProject"),
@@ -65,7 +65,7 @@ void TCommandState::Update(const TCommandInput &input)
          QStringLiteral("actSetAndroidSdk"), QStringLiteral("actCloseConfig")},
         true);
     set({kSave, QStringLiteral("actExportProject"), QStringLiteral("actBuild"),
-         QStringLiteral("actClear"), QStringLiteral("actSelectAll")},
+         QStringLiteral("actPreview"), QStringLiteral("actClear"), QStringLiteral("actSelectAll")},
         pages > 0);
     fEnabled[kSave] = pages > 0 && input.modified;
 

@@ -5,6 +5,7 @@
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
+#include "publish/preview.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 #include "ui/formlanguage.h"
@@ -162,6 +163,7 @@ void TfrmMain::ConnectCommands()
     ConnectGuarded(ui->actAbout, &TfrmMain::actAboutExecute);
     ConnectGuarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
     ConnectGuarded(ui->actConfig, &TfrmMain::actConfigExecute);
+    ConnectGuarded(ui->actPreview, &TfrmMain::actPreviewExecute);
     ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);

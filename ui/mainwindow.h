@@ -16,6 +16,7 @@ class QToolButton;
 class TImageInfo;
 class TImageInfoPool;
 class TPageListPanel;
+class TPreview;
 class TPreviewPanel;
 class TSettingsTabs;
 
@@ -62,6 +63,7 @@ public:
     void actContactExecute();
     void actAboutExecute();
     void actOpenRootExecute();
+    void actPreviewExecute();
     void actConfigExecute();
     void actCloseConfigExecute();
 
@@ -143,6 +145,8 @@ private:
     std::unique_ptr<Ui::TfrmMain> ui;
     TPageListPanel *fPageList = nullptr;
     TPreviewPanel *fPreview = nullptr;
+    // The magazine's reader served to the desktop's browser, once asked for.
+    std::unique_ptr<TPreview> fBrowserPreview;
     TSettingsTabs *fSettingsTabs = nullptr;
     QLabel *fStatusText = nullptr;
     QMenu *fAddImagesMenu = nullptr;

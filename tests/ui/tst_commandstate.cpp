@@ -17,6 +17,7 @@ const QStringList kChecked{
     "actImportProject", "actConfig",        "actAddImageFiles", "actAddImageFolder",
     "actAddPDF",        "btnAddImages",     "btnSelAddWay",     "actRenameProject",
     "actSaveProjectAs", "actExit",          "actFitWidth",      "actZoomin",
+    "actPreview",
 };
 
 // Always enabled when not busy.
@@ -60,7 +61,7 @@ private slots:
         QTest::addColumn<bool>("audioReadOnly");
 
         const QStringList idleAudio = kIdle + QStringList{"actSelectAudio", "actClearAudio"};
-        const QStringList withPages = QStringList{"actExportProject", "actBuild", "actClear",
+        const QStringList withPages = QStringList{"actExportProject", "actBuild", "actPreview", "actClear",
                                                   "actSelectAll", "actCloseProject"} +
                                       idleAudio;
 

@@ -22,6 +22,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -67,6 +69,7 @@ private slots:
         LoadProgramMessageTable();
         QDesktopServices::setUrlHandler("file", &fCatcher, "open");
         QDesktopServices::setUrlHandler("https", &fCatcher, "open");
+        QDesktopServices::setUrlHandler("http", &fCatcher, "open");
     }
 
     void cleanupTestCase()
@@ -117,7 +120,7 @@ private slots:
                  QStringList({"actSelectAll", "-", "actMovefirst", "actMoveup", "actMovedown",
                               "actMovelast", "-", "actRemove", "actClear"}));
         QCOMPARE(MenuEntries(window.findChild<QMenu *>("miBuild")),
-                 QStringList({"actBuild", "actSetAndroidSdk"}));
+                 QStringList({"actBuild", "actPreview", "actSetAndroidSdk"}));
         QCOMPARE(MenuEntries(window.findChild<QMenu *>("miHelp")),
                  QStringList({"actHelp", "actAbout", "actContact"}));
         QCOMPARE(MenuEntries(window.findChild<QMenu *>("pmAddImages")),
@@ -332,7 +335,8 @@ private slots:
         window.UpdateCommandState();
         for (const char *name :
              {"actLoadProject", "actImportProject", "actConfig", "actRenameProject",
-              "actCloseProject", "actSaveProjectAs", "actExit", "actAddPDF", "actBuild"})
+              "actCloseProject", "actSaveProjectAs", "actExit", "actAddPDF", "actBuild",
+              "actPreview"})
             QVERIFY2(!window.findChild<QAction *>(name)->isEnabled(), name);
         QVERIFY(!window.findChild<QWidget *>("btnAddImages")->isEnabled());
         QVERIFY(!window.close());
@@ -361,6 +365,30 @@ private slots:
         TfrmMain window;
         window.findChild<QAction *>(action)->trigger();
         QCOMPARE(fCatcher.urls, QList<QUrl>{url});
+    }
+
+    // The open magazine's reader is served on the loopback address and opened
+    // in the desktop's browser; the address answers with the reader.
+    void previewInBrowserServesTheReader()
+    {
+        QTemporaryDir pictures;
+        QImage page(60, 80, QImage::Format_RGB32);
+        page.fill(Qt::darkCyan);
+        const QString picture = pictures.filePath("page.png");
+        QVERIFY(page.save(picture));
+        TfrmMain window;
+        window.AddPages({picture});
+        window.findChild<QAction *>("actPreview")->trigger();
+        QCOMPARE(fCatcher.urls.size(), 1);
+        const QUrl address = fCatcher.urls.first();
+        QCOMPARE(address.host(), QString("127.0.0.1"));
+        QNetworkAccessManager network;
+        network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(address)));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY(reply->readAll().contains("<html"));
+        QVERIFY(window.findChild<QAction *>("actPreview")->isEnabled());
     }
 
     void helpPagesShipBesideTheProgram()
