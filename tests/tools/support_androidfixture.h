@@ -1,6 +1,7 @@
 #pragma once
 
 #include "publish/manifest.h"
+#include "support/requiredtool.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -66,3 +67,11 @@ void MakeKeyStore(const QString &path, const QString &alias, const QString &pass
 void UsePrivateFolders(const QString &folder);
 
 } // namespace androidfixture
+
+// Skips the test, or fails it in CI, when a tool the fixtures need is missing.
+#define REQUIRE_ANDROID_TOOLS()                                                                    \
+    do {                                                                                           \
+        const QString missingTools = androidfixture::MissingAndroidTools();                        \
+        if (!missingTools.isEmpty())                                                               \
+            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missingTools));            \
+    } while (false)

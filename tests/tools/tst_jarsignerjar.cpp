@@ -53,9 +53,7 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = MissingAndroidTools();
-        if (!missing.isEmpty())
-            SKIP_OR_FAIL_IN_CI(qPrintable(QStringLiteral("missing: ") + missing));
+        REQUIRE_ANDROID_TOOLS();
         QVERIFY(fTemp.isValid());
         UsePrivateFolders(fTemp.path());
         fStore = fTemp.filePath(QStringLiteral("keys/release key.key"));
