@@ -4,6 +4,7 @@
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "support_dialogs.h"
+#include "support_urlcatcher.h"
 #include "support_window.h"
 #include "toolchain/folders.h"
 #include "toolchain/programversion.h"
@@ -29,17 +30,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-
-class TUrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "support_dialogs.h"
+#include "support_urlcatcher.h"
 #include "support_window.h"
 #include "ui/mainwindow.h"
 #include "ui/phonepreview.h"
@@ -27,17 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-
-class TUrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 namespace {
 
