@@ -1,7 +1,6 @@
 #include "acquire/pdflib.h"
 
 #include "persist/xmlhelper.h"
-#include "persist/xmltext.h"
 #include "toolchain/apperror.h"
 
 #include <QFile>
@@ -185,7 +184,7 @@ bool PDF_ParsePageLinks(const QString &requestFile, const QString &responseFile)
                 response.AddAttribute(out, QStringLiteral("width"), number(link.area.width()));
                 response.AddAttribute(out, QStringLiteral("height"), number(link.area.height()));
                 response.AddAttribute(out, QStringLiteral("linkType"), link.linkType);
-                response.AddValue(out, XmlSafeText(link.value));
+                response.AddValue(out, link.value);
             }
         }
         response.Save();
@@ -214,7 +213,7 @@ bool PDF_ParseSearchText(const QString &requestFile, const QString &searchFile)
             }
             QDomElement out = search.AddEmptyNodeToRoot(QStringLiteral("page"));
             search.AddAttribute(out, QStringLiteral("index"), index++);
-            search.AddValue(out, XmlSafeText(text));
+            search.AddValue(out, text);
         }
         search.Save();
         return true;

@@ -3,7 +3,6 @@
 #include "model/readerstrings.h"
 #include "persist/messagetable.h"
 #include "persist/xmlhelper.h"
-#include "persist/xmltext.h"
 #include "publish/pngconvert.h"
 #include "toolchain/apperror.h"
 
@@ -38,7 +37,7 @@ void WriteCoverConfig(const TCoverConfig &config, const QString &coverXmlFile)
     TXmlHelper xml(coverXmlFile, xhm_write_file);
     xml.CreateRoot(QStringLiteral("configs"));
     const auto add = [&xml](const char *name, const QString &value) {
-        xml.AddNodeWithValueToRoot(QLatin1String(name), XmlSafeText(value));
+        xml.AddNodeWithValueToRoot(QLatin1String(name), value);
     };
     add("addCover", trueFalse(config.addCover));
     add("showAuthor", trueFalse(config.showAuthor));
@@ -50,16 +49,15 @@ void WriteCoverConfig(const TCoverConfig &config, const QString &coverXmlFile)
     add("needAudio", trueFalse(config.needAudio));
     QDomElement international = xml.AddEmptyNodeToRoot(QStringLiteral("international"));
     for (const TReaderString &entry : ReaderStringsInFileOrder())
-        xml.AddNodeWithValue(international, QLatin1String(entry.element),
-                             XmlSafeText(config.*entry.coverField));
+        xml.AddNodeWithValue(international, QLatin1String(entry.element), config.*entry.coverField);
     add("author", config.author);
     add("website", config.website);
     add("description", config.description);
     QDomElement custom = xml.AddEmptyNodeToRoot(QStringLiteral("custom"));
     for (const TCustomInfo &pair : config.customConfig.customList()) {
         QDomElement property = xml.AddEmptyNode(custom, QStringLiteral("property"));
-        xml.AddAttribute(property, QStringLiteral("key"), XmlSafeText(pair.key));
-        xml.AddAttribute(property, QStringLiteral("value"), XmlSafeText(pair.value));
+        xml.AddAttribute(property, QStringLiteral("key"), pair.key);
+        xml.AddAttribute(property, QStringLiteral("value"), pair.value);
     }
     add("blogurl", config.blog_url);
     add("contactemail", config.contact_email);

@@ -4,7 +4,6 @@
 #include "model/gifembeddedinfo.h"
 #include "persist/user.h"
 #include "persist/xmlhelper.h"
-#include "persist/xmltext.h"
 #include "publish/pagelinks.h"
 #include "toolchain/apperror.h"
 #include "toolchain/textutils.h"
@@ -114,7 +113,7 @@ private:
         fXml.AddAttribute(node, QStringLiteral("height"), FormatRatio(link.height));
         fXml.AddAttribute(node, QStringLiteral("transparency"), 100);
         fXml.AddAttribute(node, QStringLiteral("linkType"), link.linkType);
-        fXml.AddValue(node, XmlSafeText(value));
+        fXml.AddValue(node, value);
     }
 
     QString FileOf(const TEmbeddedInfo &info, const QString &ownFile) const
@@ -174,7 +173,7 @@ private:
             value = FileOf(info, static_cast<const TGifEmbeddedInfo &>(info).resourceFile());
             break;
         }
-        fXml.AddValue(node, XmlSafeText(value));
+        fXml.AddValue(node, value);
     }
 
     TXmlHelper fXml;

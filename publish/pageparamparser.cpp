@@ -1,7 +1,6 @@
 #include "publish/pageparamparser.h"
 
 #include "persist/xmlhelper.h"
-#include "persist/xmltext.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 #include "toolchain/textutils.h"
@@ -91,7 +90,7 @@ void WriteSearchRequests(const TSearchRequestList &list, const QString &fileName
         QDomElement page = xml.AddEmptyNodeToRoot(QStringLiteral("page"));
         xml.AddAttribute(page, QStringLiteral("pdfFile"), request.pdfFile);
         xml.AddAttribute(page, QStringLiteral("pdfIndex"), request.pdfIndex);
-        xml.AddValue(page, XmlSafeText(request.searchText));
+        xml.AddValue(page, request.searchText);
     }
     xml.Save();
 }
