@@ -28,6 +28,14 @@ enum TPublishStep
     ps_StepCount
 };
 
+// What a build writes: a signed APK for direct installs and most stores, or
+// a signed App Bundle for stores that only take bundles.
+enum class TPackageFormat
+{
+    Apk,
+    Bundle
+};
+
 // A short English description of a step, for logs and progress displays.
 QString PublishStepText(TPublishStep step);
 
@@ -68,6 +76,9 @@ public:
     void StageBook(int bookType, const QString &publishId);
 
     void setOnProgress(TPublishProgress handler) { fOnProgress = std::move(handler); }
+    // Apk unless told otherwise.
+    void setPackageFormat(TPackageFormat format) { fPackageFormat = format; }
+    TPackageFormat packageFormat() const { return fPackageFormat; }
     // Files the build reads besides those the pages, the settings and the
     // key store name (the project file): the destination may not be one.
     void setInputFiles(const QStringList &files) { fInputFiles = files; }
@@ -103,4 +114,5 @@ private:
     QString fResourceRoot;
     QStringList fInputFiles;
     TPublishProgress fOnProgress;
+    TPackageFormat fPackageFormat = TPackageFormat::Apk;
 };
