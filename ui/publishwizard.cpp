@@ -378,9 +378,14 @@ void TfrmPublish::ShowPage(int page)
     ui->nbPublish->setCurrentIndex(page);
     // The first field of the page takes the keys, so Enter and typing go on
     // where the user looks.
-    QWidget *first = ui->nbPublish->currentWidget()->nextInFocusChain();
-    if (ui->nbPublish->currentWidget()->isAncestorOf(first))
-        first->setFocus();
+    QWidget *shown = ui->nbPublish->currentWidget();
+    for (QWidget *w = shown->nextInFocusChain(); w != shown && shown->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void TfrmPublish::btnNextClick()

@@ -5,13 +5,16 @@
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
+#include "publish/publish.h"
 #include "support/requiredtool.h"
 #include "support_dialogs.h"
+#include "support_urlcatcher.h"
 #include "toolchain/process.h"
 #include "ui/publishwizard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -58,6 +61,7 @@ private:
     QString fStore;      // key named after the store, sharing its password
     QString fOtherStore; // key under another name
     std::unique_ptr<TfrmPublish> fWizard;
+    TUrlCatcher fCatcher;
 
     QString path(const QString &name) const { return fHome.filePath(name); }
 
@@ -146,7 +150,10 @@ private slots:
         QDir().mkpath(path("keys"));
         MakeStore(fStore, "harbour");
         MakeStore(fOtherStore, "release");
+        QDesktopServices::setUrlHandler("file", &fCatcher, "open");
     }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
 
     void init()
     {
@@ -357,6 +364,11 @@ private slots:
         int exitCode = 0;
         const QString verified = RunTool("apksigner", {"verify", apk}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(verified));
+        // Open folder hands the app's folder to the desktop.
+        emit child<QLabel>("lblOpenFolder")->linkActivated("#");
+        QCOMPARE(fCatcher.urls.size(), 1);
+        QCOMPARE(QFileInfo(fCatcher.urls.first().toLocalFile()).canonicalFilePath(),
+                 QFileInfo(path("out")).canonicalFilePath());
         button("btnOK")->click();
         QCOMPARE(fWizard->result(), int(QDialog::Accepted));
         QVERIFY(fWizard->built());
