@@ -129,6 +129,7 @@ void TfrmPublish::ConnectControls()
     connect(ui->btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmPublish::reject);
+    connect(ui->nbPublish, &QStackedWidget::currentChanged, this, refresh);
 
     connect(ui->edtApplicationIcon, &QLineEdit::textChanged, this, [this] {
         IconChanged(ui->edtApplicationIcon, ui->imgMiddleIcon, ui->btnDelAppIcon,

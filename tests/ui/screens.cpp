@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -128,14 +129,15 @@ private slots:
     // values a first build of a magazine shows.
     void publishWizard()
     {
-        TUser &settings = UserSettings();
-        settings.ApplicationName = "Northern Coast";
-        settings.packageName = "northerncoast";
-        settings.VersionName = "1.0";
         TfrmMain window;
         window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // After the window's start, which sets a new magazine's defaults.
+        TUser &settings = UserSettings();
+        settings.ApplicationName = "Northern Coast";
+        settings.packageName = "northerncoast";
+        settings.VersionName = "1.0";
         TfrmPublish wizard(&window);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
