@@ -9,9 +9,12 @@
 #include "support/requiredtool.h"
 #include "support_dialogs.h"
 #include "support_urlcatcher.h"
+#include "support_window.h"
 #include "toolchain/process.h"
+#include "ui/mainwindow.h"
 #include "ui/publishwizard.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -61,13 +64,15 @@ private:
     QString fStore;      // key named after the store, sharing its password
     QString fOtherStore; // key under another name
     std::unique_ptr<TfrmPublish> fWizard;
+    // The wizard the helpers work on: the test's own, or the window's.
+    TfrmPublish *fActive = nullptr;
     TUrlCatcher fCatcher;
 
     QString path(const QString &name) const { return fHome.filePath(name); }
 
     template <class T> T *child(const char *name) const
     {
-        T *found = fWizard->findChild<T *>(QLatin1String(name));
+        T *found = fActive->findChild<T *>(QLatin1String(name));
         if (!found)
             qFatal("no control %s", name);
         return found;
@@ -95,6 +100,7 @@ private:
         fWizard->setImages(&fPages);
         fWizard->setCover(&fCover);
         fWizard->show();
+        fActive = fWizard.get();
         QVERIFY(QTest::qWaitForWindowExposed(fWizard.get()));
     }
 
@@ -102,6 +108,11 @@ private:
     void WalkToIdentity(const QString &store)
     {
         Open();
+        WalkShownToIdentity(store);
+    }
+
+    void WalkShownToIdentity(const QString &store)
+    {
         QCOMPARE(page(), int(TfrmPublish::pgSetIcon));
         QVERIFY2(button("btnNext")->isEnabled(), qPrintable(information()));
         button("btnNext")->click();
@@ -167,7 +178,11 @@ private slots:
         ClearStopRequest();
     }
 
-    void cleanup() { fWizard.reset(); }
+    void cleanup()
+    {
+        fWizard.reset();
+        fActive = nullptr;
+    }
 
     // The identity page's rules, each shown in the red line with Next off.
     void identityRules_data()
@@ -372,6 +387,82 @@ private slots:
         button("btnOK")->click();
         QCOMPARE(fWizard->result(), int(QDialog::Accepted));
         QVERIFY(fWizard->built());
+    }
+
+    // A build from the main window saves a magazine bound to a project
+    // file and marks an unbound one changed; a cancelled wizard changes
+    // neither.
+    void buildFromWindow_data()
+    {
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<bool>("build");
+        QTest::newRow("bound, cancelled") << true << false;
+        QTest::newRow("bound, built") << true << true;
+        QTest::newRow("unbound, built") << false << true;
+    }
+
+    void buildFromWindow()
+    {
+        QFETCH(bool, bound);
+        QFETCH(bool, build);
+        if (build &&
+            !QFileInfo(UserSettings().androidSdk + "build-tools/debian/zipalign").isExecutable())
+            SKIP_OR_FAIL_IN_CI("missing: zipalign");
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AddPages(window, 1, path("page.jpg"));
+        TUser &user = UserSettings();
+        user.ApplicationName = "Harbour Notes";
+        user.packageName = "harbournotes";
+        user.VersionName = "1.0";
+        user.androidSdk = QStringLiteral("/usr/lib/android-sdk/");
+        const QString project = path(QString("projects/%1.xml").arg(QTest::currentDataTag()));
+        QDir().mkpath(path("projects"));
+        QAction *save = window.actSaveProject();
+        if (bound) {
+            QVERIFY(window.SaveProject(project));
+            window.actSaveProjectExecute();
+            QVERIFY(!save->isEnabled());
+        }
+        // A mark only a save of the project removes.
+        const QByteArray mark = "<!-- as saved before the wizard -->\n";
+        QFile file(project);
+        if (bound) {
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(mark);
+            file.close();
+        }
+        const QString apk = path(QString("window/%1.apk").arg(QTest::currentDataTag()));
+
+        AnswerNextDialog([this, build, apk](QWidget *dialog) {
+            fActive = qobject_cast<TfrmPublish *>(dialog);
+            QVERIFY(fActive);
+            if (!build) {
+                button("btnCancel")->click();
+                return;
+            }
+            WalkShownToIdentity(fStore);
+            FillIdentity(apk);
+            button("btnNext")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(page(), int(TfrmPublish::pgSignResult), 300000);
+            button("btnOK")->click();
+        });
+        QAction *buildAction = window.findChild<QAction *>("actBuild");
+        QVERIFY(buildAction->isEnabled());
+        buildAction->trigger();
+        fActive = nullptr;
+
+        QCOMPARE(QFile::exists(apk), build);
+        QCOMPARE(window.windowTitle(), QString("Vellumet-Harbour Notes"));
+        QCOMPARE(save->isEnabled(), !bound && build);
+        if (!bound)
+            return;
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QCOMPARE(after.contains(mark), !build);
+        if (build)
+            QVERIFY(after.contains(QFileInfo(apk).fileName().toUtf8()));
     }
 
     void cancelDuringBuild()
