@@ -2,7 +2,6 @@
 #include "app/clisecret.h"
 
 #include "persist/language.h"
-#include "persist/messagetable.h"
 #include "publish/keytool.h"
 #include "publish/publishvalidation.h"
 #include "toolchain/apperror.h"
