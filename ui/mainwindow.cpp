@@ -164,6 +164,7 @@ void TfrmMain::ConnectCommands()
     ConnectGuarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
     ConnectGuarded(ui->actConfig, &TfrmMain::actConfigExecute);
     ConnectGuarded(ui->actPreview, &TfrmMain::actPreviewExecute);
+    ConnectGuarded(ui->actBuild, &TfrmMain::actBuildExecute);
     ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);

@@ -64,6 +64,9 @@ public:
     void actAboutExecute();
     void actOpenRootExecute();
     void actPreviewExecute();
+    // Opens the publish wizard; after a build the magazine is saved to its
+    // project file, or counts as changed when it has none.
+    void actBuildExecute();
     void actConfigExecute();
     void actCloseConfigExecute();
 

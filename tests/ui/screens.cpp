@@ -3,22 +3,28 @@
 #include "acquire/thumbnails.h"
 #include "model/customcontent.h"
 #include "persist/language.h"
+#include "persist/messagetable.h"
 #include "persist/user.h"
 #include "support_dialogs.h"
+#include "toolchain/folders.h"
 #include "ui/mainwindow.h"
 #include "ui/pagelistpanel.h"
+#include "ui/publishwizard.h"
 #include "ui/settingstabs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QListView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +123,42 @@ private slots:
 
         window.findChild<QAction *>("actConfig")->trigger();
         Shoot("settings-view");
+    }
+
+    // Each page of the publish wizard, centred on the main window, with the
+    // values a first build of a magazine shows.
+    void publishWizard()
+    {
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // After the window's start, which sets a new magazine's defaults.
+        TUser &settings = UserSettings();
+        settings.ApplicationName = "Northern Coast";
+        settings.packageName = "northerncoast";
+        settings.VersionName = "1.0";
+        TfrmPublish wizard(&window);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        wizard.move(window.geometry().center() - wizard.rect().center());
+        auto *pages = wizard.findChild<QStackedWidget *>("nbPublish");
+        const char *names[] = {"publish-icons",   "publish-keystore", "publish-key",
+                               "publish-new-key", "publish-identity", "publish-result"};
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            if (page == TfrmPublish::pgSelectKey)
+                wizard.findChild<QComboBox *>("cbbSelectKey")->addItem("release");
+            if (page == TfrmPublish::pgNewKey) {
+                wizard.findChild<QLineEdit *>("edtNewLocation")
+                    ->setText(GetUserDataFolder() + "Keys/northern.key");
+                wizard.findChild<QLineEdit *>("edtCN")->setText("Marta Lindqvist");
+            }
+            if (page == TfrmPublish::pgSignResult)
+                wizard.findChild<QLabel *>("lblSuccess")
+                    ->setText(FormatMessage(66, {"Northern Coast.apk"}));
+            Shoot(names[page]);
+        }
     }
 
     // Thirty pages with their thumbnails, the fourth one selected and shown.

@@ -6,12 +6,14 @@
 #include "ui/about.h"
 #include "ui/inputstring.h"
 #include "ui/mainwindow.h"
+#include "ui/publishwizard.h"
 #include "ui/settingstabs.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +149,13 @@ private slots:
         input.showcaption = "Magazine name";
         input.show();
         faults += UnnamedIn(&input);
+        TfrmPublish publish;
+        publish.show();
+        auto *pages = publish.findChild<QStackedWidget *>("nbPublish");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            faults += UnnamedIn(&publish);
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
