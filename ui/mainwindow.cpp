@@ -175,6 +175,7 @@ void TfrmMain::ConnectCommands()
     connect(fSettingsTabs, &TSettingsTabs::settingsEdited, this, [this] { MarkModified(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     ConnectPageCommands();
+    ConnectEditorCommands();
 }
 
 bool TfrmMain::FormCreate()

@@ -187,8 +187,8 @@ private slots:
     {
         TfrmMain window;
         TPageListPanel *list = FivePages(window, {3, 1});
-        QAction *undo = window.findChild<QAction *>("actUndoMove");
-        QAction *redo = window.findChild<QAction *>("actRedoMove");
+        QAction *undo = window.findChild<QAction *>("actUndo");
+        QAction *redo = window.findChild<QAction *>("actRedo");
         QVERIFY(!undo->isEnabled());
         window.findChild<QAction *>("actMovedown")->trigger();
         window.findChild<QAction *>("actMovefirst")->trigger();
@@ -451,7 +451,7 @@ private slots:
         window.pageList()->selectRow(1);
         QCOMPARE(window.shownPage(), window.pageList()->pages().at(1));
         QVERIFY(preview->showsMissing());
-        QVERIFY(preview->findChild<QLabel *>("ievPreview")->text().contains(missing));
+        QVERIFY(preview->findChild<QLabel *>("lblPageMissing")->text().contains(missing));
         // Nothing of the page before stays to be edited.
         QCOMPARE(window.findChild<QLineEdit *>("edtAudio")->text(), QString());
         QVERIFY(!window.findChild<QWidget *>("btnAddLink")->isEnabled());
