@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <algorithm>
 
 namespace {
@@ -145,6 +146,8 @@ void TfrmMain::actRemoveExecute()
     if (fPageList->count() == 0) {
         fPreview->ClearImage();
         fShownPage = nullptr;
+        // The records are freed: nothing that refers to them can be undone.
+        fPageList->undoStack()->clear();
         GetImageInfoPool()->Clear();
     }
     MarkModified();

@@ -182,6 +182,7 @@ TPageView::TPageView(QWidget *parent) : QGraphicsView(parent), fScene(new QGraph
 {
     setObjectName(QStringLiteral("ievPreview"));
     setAccessibleName(tr("Page preview"));
+    viewport()->setAccessibleName(accessibleName());
     setScene(fScene);
     setFocusPolicy(Qt::StrongFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -382,8 +383,7 @@ void TPageView::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    const bool adding =
-        event->modifiers().testAnyFlags(Qt::ControlModifier | Qt::ShiftModifier);
+    const bool adding = event->modifiers().testAnyFlags(Qt::ControlModifier | Qt::ShiftModifier);
     if (TPageObjectItem *item = ObjectAt(at)) {
         QList<int> chosen = fSelection;
         if (adding && chosen.contains(item->handle())) {
@@ -456,8 +456,12 @@ void TPageView::mouseReleaseEvent(QMouseEvent *event)
         break;
     case dr_Draw: {
         const QRect bounds(QPoint(0, 0), fImage.size());
-        const QRect box =
-            QRect(ImagePoint(fDragStart), ImagePoint(at)).normalized().intersected(bounds);
+        const QPoint a = ImagePoint(fDragStart);
+        const QPoint b = ImagePoint(at);
+        // The corners the mouse went through, the far one outside the box.
+        const QRect box = QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()),
+                                std::abs(b.x() - a.x()), std::abs(b.y() - a.y()))
+                              .intersected(bounds);
         // A click without a drag draws nothing.
         if (box.width() > 1 && box.height() > 1)
             CreateAt(box);

@@ -245,6 +245,7 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
     fFontSize->addItems({"5",  "5.5", "6.5", "7.5", "8",  "9",  "10", "10.5", "11", "12", "14",
                          "16", "18",  "20",  "22",  "24", "26", "28", "36",   "48", "72"});
     FilterDecimalKey(fFontSize->lineEdit());
+    fFontSize->lineEdit()->setAccessibleName(tr("Font size"));
     auto *fontSizeLabel = new QLabel(tr("Font si&ze:"), text);
     fontSizeLabel->setBuddy(fFontSize);
     FormOf(text)->addRow(fontSizeLabel, fFontSize);

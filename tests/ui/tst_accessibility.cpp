@@ -187,7 +187,7 @@ private slots:
         window.findChild<QWidget *>("pnlInstallApk")->show();
         QStringList visited;
         QWidget *start = window.findChild<QWidget *>("iemFiles");
-        for (QWidget *w = start; visited.size() < 200; w = w->nextInFocusChain()) {
+        for (QWidget *w = start; visited.size() < 2000; w = w->nextInFocusChain()) {
             visited << w->objectName();
             if (w->nextInFocusChain() == start)
                 break;

@@ -323,10 +323,9 @@ private slots:
         AddPages(window, 2);
         window.SetBusyState(true);
         window.UpdateCommandState();
-        for (const char *name :
-             {"actLoadProject", "actImportProject", "actConfig", "actRenameProject",
-              "actCloseProject", "actSaveProjectAs", "actExit", "actAddPDF", "actBuild",
-              "actPreview"})
+        for (const char *name : {"actLoadProject", "actImportProject", "actConfig",
+                                 "actRenameProject", "actCloseProject", "actSaveProjectAs",
+                                 "actExit", "actAddPDF", "actBuild", "actPreview"})
             QVERIFY2(!window.findChild<QAction *>(name)->isEnabled(), name);
         QVERIFY(!window.findChild<QWidget *>("btnAddImages")->isEnabled());
         QVERIFY(!window.close());

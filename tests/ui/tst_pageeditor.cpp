@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -150,6 +151,7 @@ private:
     void SaveNow()
     {
         QVERIFY(fWindow->SaveProject(fFiles.filePath("magazine.xml")));
+        fWindow->actSaveProject()->trigger();
         QVERIFY(!fWindow->actSaveProject()->isEnabled());
     }
 
@@ -351,6 +353,8 @@ private slots:
     void undoAndRedoRestoreRecords()
     {
         OpenPage();
+        // Adding the page is the step before.
+        const int added = fWindow->pageList()->undoStack()->index();
         QStringList states;
         const auto note = [&] {
             states << Describe(Objects(), 0) + " | " + Describe(Objects(), 1);
@@ -386,13 +390,17 @@ private slots:
             undo->trigger();
             QCOMPARE(Describe(Objects(), 0) + " | " + Describe(Objects(), 1), states.at(i));
         }
-        QVERIFY(!undo->isEnabled());
+        QCOMPARE(fWindow->pageList()->undoStack()->index(), added);
         for (int i = 1; i < states.size(); ++i) {
             redo->trigger();
             QCOMPARE(Describe(Objects(), 0) + " | " + Describe(Objects(), 1), states.at(i));
         }
         // The preview follows the records.
+        QVERIFY(!fView->object(0)->isVisible());
+        undo->trigger();
+        QVERIFY(fView->object(0)->isVisible());
         QCOMPARE(fView->object(0)->box(), QRect(12, 30, 100, 60));
+        QCOMPARE(fView->object(1)->box(), QRect(220, 60, 60, 60));
         QCOMPARE(fView->object(0)->look().alpha, TPageEditor::Alpha(30));
     }
 
