@@ -462,25 +462,27 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
         });
     });
     // The frames are extracted once, when the edit ends.
-    OnEditEnd(fGifPath, [this] {
-        const QString path = fGifPath->text().trimmed();
-        auto *record = Selected<TGifEmbeddedInfo>();
-        if (!record || record->resourceFile() == path)
-            return;
-        fExtracting->show();
-        fExtracting->repaint();
-        try {
-            Edit(tr("Change animation"), [path](TEmbeddedInfo &r) {
-                static_cast<TGifEmbeddedInfo &>(r).setResourceFile(path);
-            });
-        } catch (...) {
-            fExtracting->hide();
-            throw;
-        }
-        fExtracting->hide();
-    });
+    OnEditEnd(fGifPath, [this] { StoreGifPath(); });
 
     EnablePositionEditors(false);
+}
+
+void TPropertyPanel::StoreGifPath()
+{
+    const QString path = fGifPath->text().trimmed();
+    auto *record = Selected<TGifEmbeddedInfo>();
+    if (!record || record->resourceFile() == path)
+        return;
+    fExtracting->show();
+    fExtracting->repaint();
+    // A frame that cannot be written is told here: this runs inside event
+    // handling, where an error must not escape.
+    RunGuarded(this, [this, &path] {
+        Edit(tr("Change animation"), [path](TEmbeddedInfo &r) {
+            static_cast<TGifEmbeddedInfo &>(r).setResourceFile(path);
+        });
+    });
+    fExtracting->hide();
 }
 
 void TPropertyPanel::setEditor(TPageEditor *editor)
@@ -762,6 +764,5 @@ void TPropertyPanel::btnSelGifPathClick()
     if (path.isEmpty())
         return;
     fGifPath->setText(path);
-    Edit(tr("Change animation"),
-         [path](TEmbeddedInfo &r) { static_cast<TGifEmbeddedInfo &>(r).setResourceFile(path); });
+    StoreGifPath();
 }

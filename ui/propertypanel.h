@@ -63,6 +63,7 @@ private:
     // A page number typed into the box, counted from 0 as stored; false
     // (after telling the user) when it is not a page number.
     bool ReadPageIndex(QLineEdit *edit, QString &stored);
+    void StoreGifPath();
     void StoreLinkDest();
     void StoreClickDesc();
     void ShowClickControls();

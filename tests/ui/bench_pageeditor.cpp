@@ -55,34 +55,47 @@ int main(int argc, char *argv[])
         const QRect box(100 + (i % 7) * 400, 100 + (i / 7) * 500, 300, 200);
         emit view->newObject(box);
     }
-    window.findChild<QAction *>("actFitHeight")->trigger();
-    QApplication::processEvents();
-
-    QWidget *viewport = view->viewport();
-    const QPoint start = view->mapFromScene(QPointF(250, 200));
-    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    QList<double> times;
-    QElapsedTimer total;
-    total.start();
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint at = start + QPoint(i % 200, i % 150);
-        QElapsedTimer step;
-        step.start();
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        // The paint the move asked for, as the event loop would run it.
-        viewport->repaint();
-        times << step.nsecsElapsed() / 1e6;
+    const TEmbeddedInfos &objects = window.pageList()->currentPage()->embeddedInfos();
+    // At the zoom that shows the whole page, and at 100 %, where the view
+    // shows a part of the page picture at full size.
+    for (const char *zoom : {"actFitHeight", "actReduction"}) {
+        window.findChild<QAction *>(zoom)->trigger();
+        view->setSelection({});
+        QApplication::processEvents();
+        QWidget *viewport = view->viewport();
+        view->centerOn(view->object(0));
+        const QPoint start = view->mapFromScene(QPointF(view->object(0)->box().center()));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        // The object on top under the mouse is the one dragged.
+        const int dragged = view->selection().value(0, -1);
+        if (dragged < 0)
+            return 1;
+        const double leftBefore = objects.getEmbeddedInfo(dragged)->left();
+        QList<double> times;
+        QPoint at = start;
+        for (int i = 1; i <= steps; ++i) {
+            at = start + QPoint(i % 200, i % 150);
+            QElapsedTimer step;
+            step.start();
+            QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            // The paint the move asked for, as the event loop would run it.
+            viewport->repaint();
+            times << step.nsecsElapsed() / 1e6;
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        // The drag must have moved the object, or nothing was measured.
+        if (objects.getEmbeddedInfo(dragged)->left() == leftBefore)
+            return 1;
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times)
+            sum += t;
+        std::printf("page 3000x4000, %d objects, zoom %.0f%%, %d mouse-move steps: "
+                    "mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, slowest %.2f ms\n",
+                    view->objectCount(), view->zoom(), steps, sum / times.size(),
+                    times.at(times.size() / 2), times.at(times.size() * 95 / 100), times.last());
     }
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(steps % 200, steps % 150));
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times)
-        sum += t;
-    std::printf("page 3000x4000, %d objects, zoom %.0f%%, %d mouse-move steps: "
-                "mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, slowest %.2f ms\n",
-                view->objectCount(), view->zoom(), steps, sum / times.size(),
-                times.at(times.size() / 2), times.at(times.size() * 95 / 100), times.last());
     return 0;
 }

@@ -23,5 +23,6 @@ unzip -q "$work/magazine.apk" -d "$work/app"
 
 mkdir -p "$work/shots"
 cd "$root/tests/reader"
-exec node objects_placed.test.mjs --staging "$work/app" --expect "$work/magazine/objects.json" \
+# Not exec: the work folder is removed when the check ends.
+node objects_placed.test.mjs --staging "$work/app" --expect "$work/magazine/objects.json" \
     --out "$work/shots"
