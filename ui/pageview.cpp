@@ -189,6 +189,8 @@ TPageView::TPageView(QWidget *parent) : QGraphicsView(parent), fScene(new QGraph
     setBackgroundBrush(Qt::white);
     // The page is the costly part to draw; objects move over a cached copy.
     setCacheMode(QGraphicsView::CacheBackground);
+    // A linear filter when the page is scaled.
+    setRenderHint(QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setMinimumSize(200, 200);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -147,8 +147,13 @@ TPreviewPanel::TPreviewPanel(QWidget *parent) : QWidget(parent)
     audioPanel->setObjectName(QStringLiteral("pnlAudio"));
     audioPanel->setLayout(audioBar);
 
+    // A narrow window cuts the zoom bar rather than growing to fit it.
+    auto *zoomPanel = new QWidget(this);
+    zoomPanel->setLayout(zoomBar);
+    zoomPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    zoomBar->setContentsMargins(0, 0, 0, 0);
     auto *centre = new QVBoxLayout;
-    centre->addLayout(zoomBar);
+    centre->addWidget(zoomPanel);
     centre->addWidget(fPreviewStack, 1);
     auto *row = new QHBoxLayout;
     row->addLayout(tools);

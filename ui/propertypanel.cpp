@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -187,7 +188,13 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
 
     fNotebook = new QStackedWidget(this);
     fNotebook->setObjectName(QStringLiteral("nbProperty"));
-    layout->addWidget(fNotebook, 1);
+    // A low window scrolls the properties rather than growing to fit them.
+    auto *scroller = new QScrollArea(this);
+    scroller->setWidget(fNotebook);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroller, 1);
     NewPage(QStringLiteral("Default"));
 
     // Link.
@@ -216,8 +223,9 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
                 static_cast<TLinkEmbeddedInfo &>(record).setLinkType(type);
             });
         });
-    OnEditEnd(fUrl, [this] {
-        const QString text = fUrl->text().trimmed();
+    // Typed addresses are stored as typed, one undo step per box visit.
+    connect(fUrl, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        const QString text = typed.trimmed();
         Edit(tr("Change web address"), [text](TEmbeddedInfo &record) {
             static_cast<TLinkEmbeddedInfo &>(record).setLinkDest(text);
         });
@@ -353,8 +361,7 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
     fImageIndex = AddLineEdit(image, QStringLiteral("edtImagePageIndex"), tr("Page &index:"));
     fImageIndexLabel = static_cast<QLabel *>(FormOf(image)->labelForField(fImageIndex));
     FilterWholeNumberKey(fImageIndex);
-    OnEditEnd(fImagePath, [this] {
-        const QString path = fImagePath->text();
+    connect(fImagePath, &QLineEdit::textEdited, this, [this](const QString &path) {
         auto *record = Selected<TImageEmbeddedInfo>();
         if (record && record->resourceFile() != path)
             Edit(tr("Change picture"), [path](TEmbeddedInfo &r) {
@@ -376,8 +383,8 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
                 static_cast<TImageEmbeddedInfo &>(record).setClickType(type);
             });
         });
-    OnEditEnd(fImageAddress, [this] {
-        const QString text = fImageAddress->text().trimmed();
+    connect(fImageAddress, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        const QString text = typed.trimmed();
         Edit(tr("Change click event"), [text](TEmbeddedInfo &record) {
             static_cast<TImageEmbeddedInfo &>(record).setClickDesc(text);
         });
@@ -395,8 +402,8 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
         fromNet->setObjectName(QStringLiteral("chk%1FromNet").arg(kind));
         FormOf(media)->addRow(fromNet);
         QLineEdit *edit = path;
-        OnEditEnd(edit, [this, edit] {
-            const QString text = edit->text().trimmed();
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString &typed) {
+            const QString text = typed.trimmed();
             auto *record = Selected<TMediaEmbeddedInfo>();
             if (record && record->resourceFile() != text)
                 Edit(tr("Change media file"), [text](TEmbeddedInfo &r) {

@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, b);
         if (files[kind].first) {
             auto *edit = window.findChild<QLineEdit *>(files[kind].first);
-            edit->setText(files[kind].second);
+            QTest::keyClicks(edit, files[kind].second);
             QTest::keyClick(edit, Qt::Key_Return);
         }
         const QRect &box = boxes[kind];

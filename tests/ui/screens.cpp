@@ -183,6 +183,7 @@ private slots:
         preview->view()->setSelection({et_Text});
         for (int zoom : {75, 150}) {
             preview->view()->setZoom(zoom);
+            preview->view()->centerOn(preview->view()->object(et_Text));
             preview->UpdateZoomLabel();
             Shoot(QString("page-view-%1").arg(zoom));
         }

@@ -99,7 +99,7 @@ private slots:
         for (QAction *top : window.menuBar()->actions())
             if (top->isVisible())
                 titles << top->text();
-        QCOMPARE(titles, QStringList({"&File", "&Image", "&Build", "&Help"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Image", "&Build", "&Help"}));
         QCOMPARE(
             MenuEntries(window.findChild<QMenu *>("miFile")),
             QStringList({"actAddImageFiles", "actAddImageFolder", "actAddPDF", "-",

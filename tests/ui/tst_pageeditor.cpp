@@ -553,8 +553,13 @@ private slots:
         QVERIFY(!url->placeholderText().isEmpty());
         QVERIFY(url->text().isEmpty());
         QTest::keyClick(url, Qt::Key_Return);
-        QCOMPARE(static_cast<TLinkEmbeddedInfo *>(Objects().getEmbeddedInfo(0))->linkDest(),
-                 QString());
+        auto *link = static_cast<TLinkEmbeddedInfo *>(Objects().getEmbeddedInfo(0));
+        QCOMPARE(link->linkDest(), QString());
+        // Typed, the address is stored as it grows, and undone in one step.
+        QTest::keyClicks(url, "http://a.example");
+        QCOMPARE(link->linkDest(), QString("http://a.example"));
+        Trigger("actUndo");
+        QCOMPARE(link->linkDest(), QString());
         Draw(et_Image, QRect(200, 30, 100, 60));
         Find<QCheckBox>("chkClickEvent")->click();
         Find<QRadioButton>("rbClickLink")->click();
