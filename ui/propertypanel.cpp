@@ -193,6 +193,7 @@ TPropertyPanel::TPropertyPanel(QWidget *parent) : QWidget(parent)
     scroller->setWidget(fNotebook);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setAccessibleName(tr("Properties"));
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroller, 1);
     NewPage(QStringLiteral("Default"));
