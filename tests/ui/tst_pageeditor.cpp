@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -635,6 +636,62 @@ private slots:
         QTest::mouseRelease(fView->viewport(), Qt::LeftButton, {}, QPoint(80, 60));
         QCOMPARE(fView->objectCount(), 0);
         QVERIFY(GetImageInfoPool()->list().isEmpty());
+    }
+
+    // Double-clicking a picture, a media file or a GIF opens its browse
+    // dialog; a web address, a link or a text box opens none.
+    void doubleClickBrowses_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fromNet");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("picture") << int(et_Image) << "" << true;
+        QTest::newRow("audio file") << int(et_Audio) << "" << true;
+        QTest::newRow("audio from the website") << int(et_Audio) << "chkAudioFromNet" << false;
+        QTest::newRow("video from the website") << int(et_Video) << "chkVideoFromNet" << false;
+        QTest::newRow("GIF") << int(et_Gif) << "" << true;
+        QTest::newRow("link") << int(et_Link) << "" << false;
+    }
+
+    void doubleClickBrowses()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, fromNet);
+        QFETCH(bool, dialog);
+        OpenPage();
+        Draw(kind, QRect(40, 30, 100, 60));
+        if (!fromNet.isEmpty())
+            Find<QCheckBox>(qPrintable(fromNet))->click();
+        bool opened = false;
+        // Runs inside the dialog's own loop when one opens.
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        QTest::mouseDClick(fView->viewport(), Qt::LeftButton, {}, ViewPoint(QPoint(90, 60)));
+        QTest::qWait(20);
+        QCOMPARE(opened, dialog);
+    }
+
+    // Tools and drawing work without a mouse: Space takes the tool, Enter
+    // draws in the middle of what the preview shows.
+    void drawingFromTheKeyboard()
+    {
+        OpenPage();
+        auto *tool = Find<QToolButton>("btnAddMemo");
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Space);
+        QCOMPARE(fEditor->tool(), int(et_Text));
+        fView->setFocus();
+        QTest::keyClick(fView, Qt::Key_Return);
+        QCOMPARE(Objects().Count(), 1);
+        QCOMPARE(Objects().getEmbeddedType(0), int(et_Text));
+        QVERIFY(Find<QToolButton>("btnDefault")->isChecked());
+        QVERIFY(QRect(0, 0, 400, 300).contains(fView->object(0)->box()));
+        QTest::keyClick(fView, Qt::Key_Delete);
+        QCOMPARE(Objects().Count(), 0);
     }
 
     void zoomSteps_data()
