@@ -197,9 +197,8 @@ void TPageEditor::ievPreviewNewObject(const QRect &box)
     emit objectShown(handle);
 }
 
-void TPageEditor::ievPreviewObjectMoveResize(const QList<int> &handles, const QList<QRect> &before)
+void TPageEditor::ievPreviewObjectMoveResize(const QList<int> &handles)
 {
-    Q_UNUSED(before);
     if (!fPage || !fUndoStack)
         return;
     QList<TObjectChangeCommand::TChange> changes;

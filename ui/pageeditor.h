@@ -68,7 +68,7 @@ signals:
 
 private:
     void ievPreviewNewObject(const QRect &box);
-    void ievPreviewObjectMoveResize(const QList<int> &handles, const QList<QRect> &before);
+    void ievPreviewObjectMoveResize(const QList<int> &handles);
     void ievPreviewDeactivateTextEdit(int handle, const QString &text);
 
     TPageView *fView;

@@ -506,15 +506,12 @@ void TPageView::MoveSelection(const QPoint &delta)
 void TPageView::FinishMove()
 {
     QList<int> handles;
-    QList<QRect> before;
     for (int i = 0; i < fSelection.size() && i < fStartBoxes.size(); ++i)
-        if (object(fSelection.at(i))->box() != fStartBoxes.at(i)) {
+        if (object(fSelection.at(i))->box() != fStartBoxes.at(i))
             handles << fSelection.at(i);
-            before << fStartBoxes.at(i);
-        }
     fStartBoxes.clear();
     if (!handles.isEmpty())
-        emit objectsMoved(handles, before);
+        emit objectsMoved(handles);
 }
 
 void TPageView::CreateAt(const QRect &box)

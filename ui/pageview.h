@@ -119,9 +119,9 @@ public:
 
 signals:
     void newObject(const QRect &box);
-    // Objects moved or resized by the user; `before` holds their boxes
-    // before, index for index.
-    void objectsMoved(const QList<int> &handles, const QList<QRect> &before);
+    // Objects moved or resized by the user; their records still hold the
+    // place before.
+    void objectsMoved(const QList<int> &handles);
     void selectionChanged();
     void objectDoubleClicked(int handle);
     void textEditEnded(int handle, const QString &text);
