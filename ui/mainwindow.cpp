@@ -176,6 +176,7 @@ void TfrmMain::ConnectCommands()
     connect(fSettingsTabs, &TSettingsTabs::settingsEdited, this, [this] { MarkModified(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     ConnectPageCommands();
+    ConnectEditorCommands();
 }
 
 bool TfrmMain::FormCreate()

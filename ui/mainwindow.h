@@ -136,6 +136,8 @@ private:
     void UpdateSearchTab();
     void ShowStatus(const QString &text);
     void ConnectPageCommands();
+    // The preview's zoom commands, the object editor and the window's undo.
+    void ConnectEditorCommands();
     void CreateThumbnailProgress();
     void iemFilesImageSelect();
     void MovePages(int move);

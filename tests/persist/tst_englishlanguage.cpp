@@ -162,6 +162,9 @@ private:
             {155, "ss"},
             {170, ""},
             {171, ""},
+            // Refused page numbers and positions in the object properties.
+            {190, ""},
+            {191, ""},
         };
     }
 

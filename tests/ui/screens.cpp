@@ -8,7 +8,10 @@
 #include "support_dialogs.h"
 #include "toolchain/folders.h"
 #include "ui/mainwindow.h"
+#include "ui/pageeditor.h"
 #include "ui/pagelistpanel.h"
+#include "ui/pageview.h"
+#include "ui/previewpanel.h"
 #include "ui/publishwizard.h"
 #include "ui/settingstabs.h"
 
@@ -187,6 +190,45 @@ private slots:
         window.pageList()->selectRow(3);
         QTRY_COMPARE_WITH_TIMEOUT(window.pageList()->loader()->pending(), 0, 60000);
         Shoot("page-list");
+    }
+
+    // The page view with one object of each kind, the text box selected with
+    // its property panel, at 75 % and 150 %.
+    void pageView()
+    {
+        QTemporaryDir pictures;
+        QImage page(827, 1170, QImage::Format_RGB32);
+        page.fill(QColor(250, 246, 236));
+        QPainter painter(&page);
+        QFont font = painter.font();
+        font.setPixelSize(22);
+        painter.setFont(font);
+        for (int y = 60; y < 1140; y += 34)
+            painter.drawText(40, y,
+                             QString("The quick brown fox jumps over the lazy dog. ").repeated(2));
+        painter.end();
+        const QString path = pictures.filePath("page.jpg");
+        QVERIFY(page.save(path));
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.AddPages({path});
+        auto *preview = window.findChild<TPreviewPanel *>("pnlPageView");
+        const QRect boxes[] = {QRect(60, 80, 300, 60),    QRect(420, 70, 340, 120),
+                               QRect(60, 240, 260, 200),  QRect(420, 260, 300, 90),
+                               QRect(420, 400, 300, 100), QRect(60, 500, 200, 200)};
+        for (int kind = et_Link; kind <= et_Gif; ++kind) {
+            preview->editor()->setTool(kind);
+            emit preview->view()->newObject(boxes[kind]);
+        }
+        preview->view()->setSelection({et_Text});
+        for (int zoom : {75, 150}) {
+            preview->view()->setZoom(zoom);
+            preview->view()->centerOn(preview->view()->object(et_Text));
+            preview->UpdateZoomLabel();
+            Shoot(QString("page-view-%1").arg(zoom));
+        }
     }
 
     // Each settings tab with the phone screen it previews, for a magazine
