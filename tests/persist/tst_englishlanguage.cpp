@@ -162,6 +162,9 @@ private:
             {155, "ss"},
             {170, ""},
             {171, ""},
+            // The publish wizard: a Java word as a package part, a build step.
+            {200, "s"},
+            {201, "dds"},
         };
     }
 

@@ -28,3 +28,6 @@ add_executable(bench_pagelist ${CMAKE_CURRENT_LIST_DIR}/bench_pagelist.cpp
 target_link_libraries(bench_pagelist PRIVATE vellumetui Qt6::Test)
 target_include_directories(bench_pagelist PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(bench_pagelist PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLUMET_PROGRAM_DIR})
+
+# The wizard's test makes keys and builds whole apps.
+add_dependencies(ui_tst_publishwizard vellumet-templates tool-KeyTool tool-JarSigner)
