@@ -165,6 +165,9 @@ private:
             // Refused page numbers and positions in the object properties.
             {190, ""},
             {191, ""},
+            // The publish wizard: a Java word as a package part, a build step.
+            {200, "s"},
+            {201, "dds"},
         };
     }
 

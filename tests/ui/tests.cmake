@@ -53,3 +53,6 @@ add_test(NAME ui_editor_objects_in_reader
 set_tests_properties(ui_editor_objects_in_reader PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
+
+# The wizard's test makes keys and builds whole apps.
+add_dependencies(ui_tst_publishwizard vellumet-templates tool-KeyTool tool-JarSigner)
