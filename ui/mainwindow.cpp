@@ -8,6 +8,7 @@
 #include "publish/preview.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
+#include "ui/devicetesting.h"
 #include "ui/formlanguage.h"
 #include "ui/glyphs.h"
 #include "ui/inputstring.h"
@@ -175,6 +176,8 @@ void TfrmMain::ConnectCommands()
     connect(fSettingsTabs, &TSettingsTabs::settingsEdited, this, [this] { MarkModified(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     ConnectPageCommands();
+    ConnectPackageCommands();
+    ConnectDeviceCommands();
 }
 
 bool TfrmMain::FormCreate()
@@ -208,6 +211,7 @@ void TfrmMain::FormShow()
     ui->pgcPages->setCurrentIndex(kPreviewTab);
     fPreview->EnablePositionEditors(false);
     fSettingsTabs->ShowCoverSettings(true);
+    ShowOrHideRunMenu();
     UpdateCommandState();
 }
 
@@ -280,6 +284,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
     try {
         FormClose();
+        fAdbTool->Stop();
     } catch (const TError &error) {
         ShowError(this, error.message());
         event->ignore();

@@ -4,7 +4,9 @@
 #include "model/customcontent.h"
 #include "persist/language.h"
 #include "persist/user.h"
+#include "support/fakeadb.h"
 #include "support_dialogs.h"
+#include "ui/devicetesting.h"
 #include "ui/mainwindow.h"
 #include "ui/pagelistpanel.h"
 #include "ui/settingstabs.h"
@@ -12,8 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QListView>
+#include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -145,6 +148,51 @@ private slots:
         window.pageList()->selectRow(3);
         QTRY_COMPARE_WITH_TIMEOUT(window.pageList()->loader()->pending(), 0, 60000);
         Shoot("page-list");
+    }
+
+    // The Tool menu's device list and the installation panel after one app
+    // went onto a device and another was refused, on a fake bridge.
+    void installPanel()
+    {
+        const QString sdk = MakeFakeAdbSdk(fHome.filePath("sdk"));
+        QVERIFY(!sdk.isEmpty());
+        UserSettings().androidSdk = sdk + "/";
+        qputenv("FAKE_ADB_DEVICES", "List of devices attached\nemulator-5554\tdevice\n"
+                                    "R58M12\tdevice\n0123ABC\tunauthorized\n");
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ShowOrHideRunMenu();
+
+        QMenu *tool = window.findChild<QMenu *>("miRun");
+        QMenu *devices = window.findChild<QMenu *>("miRunAppIn");
+        window.menuBar()->setActiveAction(tool->menuAction());
+        QTRY_VERIFY(tool->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(devices->actions().size() > 2, 10000);
+        tool->setActiveAction(devices->menuAction());
+        QTRY_VERIFY(devices->isVisible());
+        Shoot("tool-menu-devices");
+        tool->close();
+        QTRY_VERIFY(!tool->isVisible());
+
+        const QString apk = fHome.filePath("Northern Coast.apk");
+        QFile file(apk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("FAKE_ADB_INSTALL", "Performing Streamed Install\nSuccess\n");
+        window.InstallToDevices({"emulator-5554"}, apk);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        qputenv("FAKE_ADB_INSTALL", "Performing Streamed Install\nadb: failed to install "
+                                    "Northern Coast.apk: Failure "
+                                    "[INSTALL_FAILED_UPDATE_INCOMPATIBLE: signatures do not "
+                                    "match newer version]\n");
+        qputenv("FAKE_ADB_EXIT", "1");
+        window.InstallToDevices({"R58M12"}, apk);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        QTest::qWait(200);
+        Shoot("installation-panel");
+        qunsetenv("FAKE_ADB_EXIT");
     }
 
     // Each settings tab with the phone screen it previews, for a magazine
