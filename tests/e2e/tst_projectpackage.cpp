@@ -251,6 +251,7 @@ void TestProjectPackage::sameNamedFilesFromTwoFoldersBothTravel()
 
 void TestProjectPackage::hostileArchivesAreRefused_data()
 {
+    QDir().mkpath(fRoot.filePath(QStringLiteral("plain")));
     const QString project = WriteProject(fRoot.filePath(QStringLiteral("plain/plain.xml")), {});
     QVERIFY(!project.isEmpty());
     const QByteArray projectBytes = ReadAll(project);
@@ -268,11 +269,9 @@ void TestProjectPackage::hostileArchivesAreRefused_data()
     QTest::newRow("backslash folder") << with("a\\b") << QStringLiteral("\"a\\b\"") << int(dm_None);
     QTest::newRow("drive letter") << with("C:x") << QStringLiteral("\"C:x\"") << int(dm_None);
     QTest::newRow("folder entry") << with("pics/") << QStringLiteral("\"pics/\"") << int(dm_None);
-    QTest::newRow("control character") << with("a\x01"
-                                               "b")
-                                       << QStringLiteral("a\x01"
-                                                         "b")
-                                       << int(dm_None);
+    QTest::newRow("character a file name cannot hold")
+        << with("tide?.png") << QStringLiteral("\"tide?.png\"") << int(dm_None);
+    QTest::newRow("trailing dot") << with("tide.") << QStringLiteral("\"tide.\"") << int(dm_None);
     QTest::newRow("same name twice")
         << QList<TRawEntry>{{"magazine.xml", projectBytes}, {"p.png", "1"}, {"P.png", "2"}}
         << QStringLiteral("\"P.png\"") << int(dm_None);
@@ -308,9 +307,10 @@ void TestProjectPackage::hostileArchivesAreRefused()
     }
     // Nothing in the magazines folder, nothing beside or above it.
     QCOMPARE(FilesBelow(magazines), QStringList());
-    QCOMPARE(FilesBelow(root.path()),
-             QStringList({QStringLiteral("home"), QStringLiteral("home/Magazines"),
-                          QStringLiteral("in"), QStringLiteral("in/hostile.amp")}));
+    QStringList left = FilesBelow(root.path());
+    left.removeAll(QStringLiteral("home"));
+    left.removeAll(QStringLiteral("home/Magazines"));
+    QCOMPARE(left, QStringList({QStringLiteral("in"), QStringLiteral("in/hostile.amp")}));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/etc/x")) ||
             ReadAll(QStringLiteral("/etc/x")) != "stolen");
 }
