@@ -16,6 +16,9 @@
 void TfrmMain::ConnectDeviceCommands()
 {
     fAdbTool = new TAdbTool(this);
+    // The bridge starts its server on its first run; started now, the
+    // first listing finds it ready.
+    StartAdbServer(UserSettings().androidSdk);
     ui->miRunAppIn->menuAction()->setObjectName(QStringLiteral("miRunAppIn"));
     connect(ui->miRun, &QMenu::aboutToShow, this, [this] { listVirtualDevicesMenu(); });
     ConnectGuarded(ui->actManageSDK, &TfrmMain::actManageSDKExecute);

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,17 @@ QString WriteProject(const QString &path, const QStringList &pictures,
     if (!SaveProjectFile(path, user, custom, pool.list()))
         return QString();
     return path;
+}
+
+// A magazine of one page, one.png, in the folder: returns its project file
+// <folder>/<name of the folder>.xml.
+QString OnePageProject(const QString &folder, const QColor &colour)
+{
+    const QString picture = folder + QStringLiteral("/one.png");
+    WriteFile(picture, PictureBytes(colour));
+    return WriteProject(folder + QLatin1Char('/') + QFileInfo(folder).fileName() +
+                            QStringLiteral(".xml"),
+                        {picture});
 }
 
 // The app's page files and "images.xml" as the build writes them from the
@@ -173,6 +185,7 @@ private slots:
     void existingFolderIsReplacedOnlyWhenAgreed();
     void packageWithoutATitleIsRefused();
     void failedExportKeepsTheOldPackage();
+    void headlessCommands();
 
 private:
     QTemporaryDir fRoot;
@@ -348,10 +361,7 @@ void TestProjectPackage::filesOutsideThePackageAreLeftOut()
 
 void TestProjectPackage::existingFolderIsReplacedOnlyWhenAgreed()
 {
-    const QString picture = fRoot.filePath(QStringLiteral("again/one.png"));
-    WriteFile(picture, PictureBytes(Qt::gray));
-    const QString project =
-        WriteProject(fRoot.filePath(QStringLiteral("again/again.xml")), {picture});
+    const QString project = OnePageProject(fRoot.filePath(QStringLiteral("again")), Qt::gray);
     const QString package = fRoot.filePath(QStringLiteral("again/again.amp"));
     WriteProjectPackage(package, project, TUser());
     const TPackageImport first = ImportProjectPackage(package, fMagazines, TUser(), kAlwaysYes);
@@ -390,10 +400,7 @@ void TestProjectPackage::packageWithoutATitleIsRefused()
 
 void TestProjectPackage::failedExportKeepsTheOldPackage()
 {
-    const QString picture = fRoot.filePath(QStringLiteral("keep/one.png"));
-    WriteFile(picture, PictureBytes(Qt::cyan));
-    const QString project =
-        WriteProject(fRoot.filePath(QStringLiteral("keep/keep.xml")), {picture});
+    const QString project = OnePageProject(fRoot.filePath(QStringLiteral("keep")), Qt::cyan);
     const QString package = fRoot.filePath(QStringLiteral("keep/keep.amp"));
     WriteFile(package, "the previous package");
     // A folder in the project file's place cannot be packed.
@@ -412,6 +419,52 @@ void TestProjectPackage::failedExportKeepsTheOldPackage()
         QVERIFY2(error.message().contains(nowhere), qPrintable(error.message()));
     }
     QVERIFY(!QFileInfo::exists(fRoot.filePath(QStringLiteral("keep/missing"))));
+}
+
+void TestProjectPackage::headlessCommands()
+{
+    const QString project = OnePageProject(fRoot.filePath(QStringLiteral("cli")), Qt::magenta);
+    const QString picture = fRoot.filePath(QStringLiteral("cli/one.png"));
+    const QString package = fRoot.filePath(QStringLiteral("cli/shared.amp"));
+    const QString into = fRoot.filePath(QStringLiteral("cli/unpacked"));
+    const auto run = [](const QStringList &arguments, QString *out = nullptr,
+                        QString *err = nullptr) {
+        QProcess cli;
+        cli.start(QStringLiteral(VELLUMET_BINARY_DIR "/bin/vellumet-cli"), arguments);
+        if (!cli.waitForFinished(60000))
+            return -1;
+        if (out)
+            *out = QString::fromUtf8(cli.readAllStandardOutput()).trimmed();
+        if (err)
+            *err = QString::fromUtf8(cli.readAllStandardError()).trimmed();
+        return cli.exitCode();
+    };
+    QString out;
+    QString err;
+    QCOMPARE(run({QStringLiteral("export-package"), QStringLiteral("--project"), project,
+                  QStringLiteral("--out"), package},
+                 &out),
+             0);
+    QCOMPARE(out, package);
+    const QStringList import = {QStringLiteral("import-package"), QStringLiteral("--package"),
+                                package, QStringLiteral("--into"), into};
+    QCOMPARE(run(import, &out), 0);
+    QCOMPARE(out, into + QStringLiteral("/shared/cli.xml"));
+    QCOMPARE(ReadAll(into + QStringLiteral("/shared/one.png")), ReadAll(picture));
+    // A second import replaces the folder only when told to.
+    QCOMPARE(run(import, &out, &err), 1);
+    QVERIFY2(err.contains(QLatin1String("--replace")), qPrintable(err));
+    QCOMPARE(run(import + QStringList{QStringLiteral("--replace")}, &out), 0);
+
+    const QString hostile = fRoot.filePath(QStringLiteral("cli/hostile.amp"));
+    WriteRawZip(hostile, {{"cli.xml", ReadAll(project)}, {"../escape.png", "x"}});
+    QCOMPARE(run({QStringLiteral("import-package"), QStringLiteral("--package"), hostile,
+                  QStringLiteral("--into"), into},
+                 &out, &err),
+             1);
+    QVERIFY2(err.contains(QLatin1String("\"../escape.png\"")), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(into + QStringLiteral("/hostile")));
+    QVERIFY(!QFileInfo::exists(fRoot.filePath(QStringLiteral("cli/escape.png"))));
 }
 
 QTEST_MAIN(TestProjectPackage)
