@@ -16,28 +16,20 @@ TAdbTool::~TAdbTool()
 
 void TAdbTool::Reap(std::unique_ptr<QThread> &thread)
 {
-    if (thread && thread->isFinished()) {
+    if (thread) {
         thread->wait();
         thread.reset();
     }
 }
 
-bool TAdbTool::isBusy() const
-{
-    return fInstallThread && !fInstallThread->isFinished();
-}
-
-bool TAdbTool::isListing() const
-{
-    return fListThread && !fListThread->isFinished();
-}
-
 bool TAdbTool::listVirtualDevices(const QString &androidSdk)
 {
-    Reap(fListThread);
     const QString adb = AdbProgram(androidSdk);
-    if (fListThread || adb.isEmpty())
+    if (fListing || adb.isEmpty())
         return false;
+    // Its result has been delivered, so it is at its very end.
+    Reap(fListThread);
+    fListing = true;
     const std::shared_ptr<std::atomic_bool> cancel = fCancel;
     fListThread.reset(QThread::create([this, adb, cancel] {
         QList<TAdbDevice> devices;
@@ -50,8 +42,10 @@ bool TAdbTool::listVirtualDevices(const QString &androidSdk)
         QMetaObject::invokeMethod(
             this,
             [this, devices, error, cancel] {
-                if (!cancel->load())
-                    emit devicesListed(devices, error);
+                if (cancel->load())
+                    return;
+                fListing = false;
+                emit devicesListed(devices, error);
             },
             Qt::QueuedConnection);
     }));
@@ -62,10 +56,11 @@ bool TAdbTool::listVirtualDevices(const QString &androidSdk)
 bool TAdbTool::installToDevices(const QString &androidSdk, const QStringList &serials,
                                 const QString &apkFile)
 {
-    Reap(fInstallThread);
     const QString adb = AdbProgram(androidSdk);
-    if (fInstallThread || adb.isEmpty())
+    if (fInstalling || adb.isEmpty())
         return false;
+    Reap(fInstallThread);
+    fInstalling = true;
     const std::shared_ptr<std::atomic_bool> cancel = fCancel;
     fInstallThread.reset(QThread::create([this, adb, serials, apkFile, cancel] {
         int failures = 0;
@@ -87,8 +82,10 @@ bool TAdbTool::installToDevices(const QString &androidSdk, const QStringList &se
         QMetaObject::invokeMethod(
             this,
             [this, failures, cancel] {
-                if (!cancel->load())
-                    emit installFinished(failures);
+                if (cancel->load())
+                    return;
+                fInstalling = false;
+                emit installFinished(failures);
             },
             Qt::QueuedConnection);
     }));
@@ -99,12 +96,10 @@ bool TAdbTool::installToDevices(const QString &androidSdk, const QStringList &se
 void TAdbTool::Stop()
 {
     fCancel->store(true);
-    for (std::unique_ptr<QThread> *thread : {&fListThread, &fInstallThread}) {
-        if (*thread) {
-            (*thread)->wait();
-            thread->reset();
-        }
-    }
+    Reap(fListThread);
+    Reap(fInstallThread);
+    fListing = false;
+    fInstalling = false;
     // Results posted before the stop carry the raised flag and are dropped;
     // later work gets a fresh one.
     fCancel = std::make_shared<std::atomic_bool>(false);

@@ -29,8 +29,9 @@ public:
     // installation already runs or the SDK has no bridge.
     bool installToDevices(const QString &androidSdk, const QStringList &serials,
                           const QString &apkFile);
-    bool isBusy() const;
-    bool isListing() const;
+    // True from the start until the result was delivered.
+    bool isBusy() const { return fInstalling; }
+    bool isListing() const { return fListing; }
     // Stops the bridge programs the workers wait for and waits for the
     // workers to end. No signal comes afterwards.
     void Stop();
@@ -43,10 +44,12 @@ signals:
     void installFinished(int failures);
 
 private:
-    // Waits for a finished worker and drops it.
+    // Waits for the worker to end and drops it.
     static void Reap(std::unique_ptr<QThread> &thread);
 
     std::unique_ptr<QThread> fListThread;
     std::unique_ptr<QThread> fInstallThread;
+    bool fListing = false;
+    bool fInstalling = false;
     std::shared_ptr<std::atomic_bool> fCancel = std::make_shared<std::atomic_bool>(false);
 };

@@ -152,6 +152,29 @@ private slots:
         QTRY_VERIFY(!window.adbTool()->isBusy());
     }
 
+    // The second installation starts only once the first one's answer is
+    // in the panel, so each answer follows its own start line.
+    void installationsFollowEachOther()
+    {
+        TfrmMain window;
+        window.show();
+        auto *memo = window.findChild<QPlainTextEdit *>("mmoInstallMessage");
+        for (const QString serial : {"emulator-5554", "R58M12"}) {
+            QTRY_VERIFY(!window.adbTool()->isBusy());
+            window.InstallToDevices({serial}, fApk);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        const QStringList expected = {FormatMessage(137, {fApk, "emulator-5554"}),
+                                      "Performing Streamed Install",
+                                      "Success",
+                                      "The app was installed on emulator-5554.",
+                                      FormatMessage(137, {fApk, "R58M12"}),
+                                      "Performing Streamed Install",
+                                      "Success",
+                                      "The app was installed on R58M12."};
+        QCOMPARE(memo->toPlainText().split('\n'), expected);
+    }
+
     // The device item asks for the app file, remembers it and installs.
     void deviceItemAsksForTheApp()
     {
