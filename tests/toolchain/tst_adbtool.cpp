@@ -62,6 +62,25 @@ private slots:
         QCOMPARE(AdbProgram(fRoot.filePath(QStringLiteral("no-sdk"))), QString());
         QCOMPARE(SdkManagerProgram(fSdk), QString());
         QCOMPARE(AvdManagerProgram(fSdk), QString());
+
+        // The SDK manager may sit in the SDK folder's parent; a plain file
+        // that cannot run does not count.
+        const auto makeProgram = [](const QString &path, bool executable) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            if (executable)
+                file.setPermissions(file.permissions() | QFile::ExeOwner);
+        };
+        makeProgram(fRoot.filePath(QStringLiteral("SDK Manager")), true);
+        makeProgram(fSdk + QStringLiteral("/AVD Manager"), false);
+        QCOMPARE(SdkManagerProgram(fSdk), fRoot.filePath(QStringLiteral("SDK Manager")));
+        QCOMPARE(AvdManagerProgram(fSdk), QString());
+        makeProgram(fSdk + QStringLiteral("/SDK Manager"), true);
+        makeProgram(fSdk + QStringLiteral("/AVD Manager"), true);
+        QCOMPARE(SdkManagerProgram(fSdk), fSdk + QStringLiteral("/SDK Manager"));
+        QCOMPARE(AvdManagerProgram(fSdk), fSdk + QStringLiteral("/AVD Manager"));
     }
 
     // Output as the bridge prints it, through the fake bridge, so the
