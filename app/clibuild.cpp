@@ -181,22 +181,6 @@ QString SdkOfSearchPath()
     return QString();
 }
 
-// The SDK folder of the desktop program's settings file. The file is only
-// read here: one that cannot be read is left exactly as it is, where the
-// desktop program's own start-up would move it aside.
-QString DesktopAndroidSdk()
-{
-    const QString file = GetUserDataFolder() + QStringLiteral("UserConfig.xml");
-    if (!QFileInfo::exists(file))
-        return QString();
-    try {
-        TXmlHelper xml(file, xhm_read_file);
-        return TXmlHelper::getValueOfChild(xml.RootNode(), QStringLiteral("androidSdk"));
-    } catch (const TError &) {
-        return QString();
-    }
-}
-
 QString Build(const TBuildRequest &request, QTextStream &err)
 {
     TStoreInput store;

@@ -8,6 +8,7 @@
 #include "publish/preview.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
+#include "ui/devicetesting.h"
 #include "ui/formlanguage.h"
 #include "ui/glyphs.h"
 #include "ui/inputstring.h"
@@ -177,6 +178,8 @@ void TfrmMain::ConnectCommands()
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     ConnectPageCommands();
     ConnectEditorCommands();
+    ConnectPackageCommands();
+    ConnectDeviceCommands();
 }
 
 bool TfrmMain::FormCreate()
@@ -210,6 +213,7 @@ void TfrmMain::FormShow()
     ui->pgcPages->setCurrentIndex(kPreviewTab);
     fPreview->EnablePositionEditors(false);
     fSettingsTabs->ShowCoverSettings(true);
+    ShowOrHideRunMenu();
     UpdateCommandState();
 }
 
@@ -282,6 +286,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
     try {
         FormClose();
+        fAdbTool->Stop();
     } catch (const TError &error) {
         ShowError(this, error.message());
         event->ignore();

@@ -19,6 +19,7 @@ class TPageListPanel;
 class TPreview;
 class TPreviewPanel;
 class TSettingsTabs;
+class TAdbTool;
 
 namespace Ui {
 class TfrmMain;
@@ -106,6 +107,24 @@ public:
     const TImageInfo *shownPage() const { return fShownPage; }
     bool audioPlaying() const;
 
+    // Magazine packages.
+    void actExportProjectExecute();
+    void actImportProjectExecute();
+    // Saves the magazine beside the package and packs it; false when the
+    // user declined a question. Throws TError when it failed.
+    bool ExportPackage(const QString &package);
+    // Unpacks the package below the Magazines folder and opens its magazine;
+    // false when the user declined. Throws TError when it failed.
+    bool ImportPackage(const QString &package);
+
+    // Device testing: the Tool menu, the device list and the installation panel.
+    void ShowOrHideRunMenu();
+    void listVirtualDevicesMenu();
+    void InstallToDevices(const QStringList &serials, const QString &apkFile);
+    void actManageSDKExecute();
+    void actManageAVDExecute();
+    TAdbTool *adbTool() const { return fAdbTool; }
+
     void UpdateCommandState();
     void SetBusyState(bool busy);
     // The window's size, place and splitter as the last run left them;
@@ -146,6 +165,9 @@ private:
     void ShowPageTexts(const TImageInfo *page);
     void StoreAudioText();
     void StoreSearchText();
+    void ConnectPackageCommands();
+    void ConnectDeviceCommands();
+    void miRunAppInClick(const QStringList &serials);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TPageListPanel *fPageList = nullptr;
@@ -164,6 +186,8 @@ private:
     QAudioOutput *fAudioOutput = nullptr;
     const TImageInfo *fShownPage = nullptr;
     bool fFillingEditors = false;
+
+    TAdbTool *fAdbTool = nullptr;
 
     TCommandState fCommandState;
     QString fProjectPath;

@@ -5,8 +5,10 @@
 #include "persist/language.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
+#include "support/fakeadb.h"
 #include "support_dialogs.h"
 #include "toolchain/folders.h"
+#include "ui/devicetesting.h"
 #include "ui/mainwindow.h"
 #include "ui/pageeditor.h"
 #include "ui/pagelistpanel.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -229,6 +232,51 @@ private slots:
             preview->UpdateZoomLabel();
             Shoot(QString("page-view-%1").arg(zoom));
         }
+    }
+
+    // The Tool menu's device list and the installation panel after one app
+    // went onto a device and another was refused, on a fake bridge.
+    void installPanel()
+    {
+        const QString sdk = MakeFakeAdbSdk(fHome.filePath("sdk"));
+        QVERIFY(!sdk.isEmpty());
+        UserSettings().androidSdk = sdk + "/";
+        qputenv("FAKE_ADB_DEVICES", "List of devices attached\nemulator-5554\tdevice\n"
+                                    "R58M12\tdevice\n0123ABC\tunauthorized\n");
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ShowOrHideRunMenu();
+
+        QMenu *tool = window.findChild<QMenu *>("miRun");
+        QMenu *devices = window.findChild<QMenu *>("miRunAppIn");
+        window.menuBar()->setActiveAction(tool->menuAction());
+        QTRY_VERIFY(tool->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(devices->actions().size() > 2, 10000);
+        tool->setActiveAction(devices->menuAction());
+        QTRY_VERIFY(devices->isVisible());
+        Shoot("tool-menu-devices");
+        tool->close();
+        QTRY_VERIFY(!tool->isVisible());
+
+        const QString apk = fHome.filePath("Northern Coast.apk");
+        QFile file(apk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("FAKE_ADB_INSTALL", "Performing Streamed Install\nSuccess\n");
+        window.InstallToDevices({"emulator-5554"}, apk);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        qputenv("FAKE_ADB_INSTALL", "Performing Streamed Install\nadb: failed to install "
+                                    "Northern Coast.apk: Failure "
+                                    "[INSTALL_FAILED_UPDATE_INCOMPATIBLE: signatures do not "
+                                    "match newer version]\n");
+        qputenv("FAKE_ADB_EXIT", "1");
+        window.InstallToDevices({"R58M12"}, apk);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        QTest::qWait(200);
+        Shoot("installation-panel");
+        qunsetenv("FAKE_ADB_EXIT");
     }
 
     // Each settings tab with the phone screen it previews, for a magazine
