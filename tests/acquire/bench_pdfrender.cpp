@@ -1,0 +1,83 @@
+// Not a test: renders one PDF three ways and prints the times and ratios.
+// Usage: vellumet-bench-pdf FOLDER [PAGES] [DPI]
+// Makes a text-and-picture PDF of PAGES pages (default 80) in FOLDER with
+// Ghostscript, then renders it at DPI (default 96) with the single
+// Ghostscript command, with one Ghostscript process per core, and with the
+// built-in renderer on one thread per core.
+#include "acquire/pdfrender.h"
+#include "toolchain/ghostscript.h"
+
+#include "support_gspdf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+double Time(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() < 2) {
+        out << "Usage: vellumet-bench-pdf FOLDER [PAGES] [DPI]\n";
+        return 2;
+    }
+    const QDir folder(args[1]);
+    const int pageCount = args.value(2, QStringLiteral("80")).toInt();
+    const int dpi = args.value(3, QStringLiteral("96")).toInt();
+    folder.removeRecursively();
+    QDir().mkpath(folder.path());
+
+    QList<gspdf::TPage> pages;
+    for (int i = 0; i < pageCount; ++i)
+        pages.append(
+            {{595, 842}, "Harbour notes, page " + QByteArray::number(i + 1), {}, 0, true, 45});
+    const QString pdf = folder.filePath(QStringLiteral("bench.pdf"));
+    const QString made = gspdf::MakePdf(pdf, pages);
+    if (!made.isEmpty()) {
+        out << "cannot make the PDF: " << made << "\n";
+        return 1;
+    }
+    const QString gs = GetGsConsoleExe(FindGhostscriptFolder());
+    auto job = [&](const QString &name) {
+        const QString outFolder = folder.filePath(name);
+        QDir().mkpath(outFolder);
+        return TRenderJob{pdf, QString(), dpi, pageCount, outFolder};
+    };
+    const int cores = QThread::idealThreadCount();
+    out << QStringLiteral("%1 pages at %2 dpi, %3 cores, %4\n")
+               .arg(pageCount)
+               .arg(dpi)
+               .arg(cores)
+               .arg(gs);
+    out.flush();
+    const double single = Time([&] { RenderWithGhostscript(job("single"), gs, 1, nullptr, {}); });
+    const double split = Time([&] { RenderWithGhostscript(job("split"), gs, cores, nullptr, {}); });
+    const double builtin = Time([&] { RenderWithPoppler(job("builtin"), cores, nullptr, {}); });
+    out << QStringLiteral("single Ghostscript command: %1 s\n").arg(single, 0, 'f', 2)
+        << QStringLiteral("split Ghostscript (%1 processes): %2 s, %3x\n")
+               .arg(cores)
+               .arg(split, 0, 'f', 2)
+               .arg(single / split, 0, 'f', 2)
+        << QStringLiteral("built-in renderer (%1 threads): %2 s, %3x\n")
+               .arg(cores)
+               .arg(builtin, 0, 'f', 2)
+               .arg(single / builtin, 0, 'f', 2);
+    return 0;
+}
