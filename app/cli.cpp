@@ -21,13 +21,14 @@ QString usageText()
                           "\n"
                           "Commands:\n"
                           "  build          build a magazine project into an Android app\n"
+                          "  import         add pictures, folders and PDF files to a project\n"
                           "  new-key        create a key store with a signing key\n"
                           "  preview        show the magazine's app in the desktop's browser\n"
                           "  --version      print the program version\n"
                           "  --help         print this text\n"
                           "\n") +
            BuildCommandHelp() + QStringLiteral("\n") + NewKeyCommandHelp() + QStringLiteral("\n") +
-           PreviewCommandHelp();
+           PreviewCommandHelp() + QStringLiteral("\n") + ImportCommandHelp();
 }
 
 } // namespace
@@ -49,6 +50,8 @@ int RunCli(const QStringList &arguments)
     }
     if (command == QLatin1String("build"))
         return RunBuildCommand(rest);
+    if (command == QLatin1String("import"))
+        return RunImportCommand(rest);
     if (command == QLatin1String("new-key"))
         return RunNewKeyCommand(rest);
     if (command == QLatin1String("preview"))

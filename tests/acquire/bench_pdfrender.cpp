@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
         out << "Usage: vellumet-bench-pdf FOLDER [PAGES] [DPI]\n";
         return 2;
     }
-    const QDir folder(args[1]);
+    QDir folder(args[1]);
     const int pageCount = args.value(2, QStringLiteral("80")).toInt();
     const int dpi = args.value(3, QStringLiteral("96")).toInt();
     folder.removeRecursively();
