@@ -165,6 +165,8 @@ void TfrmMain::ConnectCommands()
     ConnectGuarded(ui->actConfig, &TfrmMain::actConfigExecute);
     ConnectGuarded(ui->actPreview, &TfrmMain::actPreviewExecute);
     ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
+    ConnectGuarded(ui->actSetGsPath, &TfrmMain::actSetGsPathExecute);
+    ConnectGuarded(ui->actSetAndroidSdk, &TfrmMain::actSetAndroidSdkExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);
 

@@ -3,6 +3,7 @@
 add_executable(ui_screens ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
     ${CMAKE_CURRENT_LIST_DIR}/support_dialogs.cpp)
 target_link_libraries(ui_screens PRIVATE vellumetui Qt6::Test)
+target_include_directories(ui_screens PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_compile_definitions(ui_screens PRIVATE VELLUMET_BINARY_DIR="${CMAKE_BINARY_DIR}")
 set_target_properties(ui_screens PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLUMET_PROGRAM_DIR})
 add_dependencies(ui_screens vellumet-resources)

@@ -4,8 +4,11 @@
 #include "persist/user.h"
 #include "support_dialogs.h"
 #include "ui/about.h"
+#include "ui/androidsdk.h"
+#include "ui/gspath.h"
 #include "ui/inputstring.h"
 #include "ui/mainwindow.h"
+#include "ui/selectpdf.h"
 #include "ui/settingstabs.h"
 
 #include <QAccessible>
@@ -147,6 +150,15 @@ private slots:
         input.showcaption = "Magazine name";
         input.show();
         faults += UnnamedIn(&input);
+        TfrmSelectPDF selectPdf;
+        selectPdf.show();
+        faults += UnnamedIn(&selectPdf);
+        TfrmGsPath gsPath;
+        gsPath.show();
+        faults += UnnamedIn(&gsPath);
+        TfrmSetAndroidSDK androidSdk;
+        androidSdk.show();
+        faults += UnnamedIn(&androidSdk);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
