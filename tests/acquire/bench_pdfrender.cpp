@@ -15,16 +15,44 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
-double Time(const std::function<void()> &work)
+struct TTiming
+{
+    double wall = 0;
+    double cpu = 0; // this process and the processes it waited for
+};
+
+double CpuSeconds()
+{
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+TTiming Time(const std::function<void()> &work)
 {
     QElapsedTimer clock;
+    const double cpuBefore = CpuSeconds();
     clock.start();
     work();
-    return clock.nsecsElapsed() / 1e9;
+    return {clock.nsecsElapsed() / 1e9, CpuSeconds() - cpuBefore};
+}
+
+// A machine shared with other work shows in the processor time taken
+// against the wall time.
+QString Figures(const TTiming &timing)
+{
+    return QStringLiteral("%1 s (processor %2 s)")
+        .arg(timing.wall, 0, 'f', 2)
+        .arg(timing.cpu, 0, 'f', 2);
 }
 
 } // namespace
@@ -67,17 +95,18 @@ int main(int argc, char *argv[])
                .arg(cores)
                .arg(gs);
     out.flush();
-    const double single = Time([&] { RenderWithGhostscript(job("single"), gs, 1, nullptr, {}); });
-    const double split = Time([&] { RenderWithGhostscript(job("split"), gs, cores, nullptr, {}); });
-    const double builtin = Time([&] { RenderWithPoppler(job("builtin"), cores, nullptr, {}); });
-    out << QStringLiteral("single Ghostscript command: %1 s\n").arg(single, 0, 'f', 2)
-        << QStringLiteral("split Ghostscript (%1 processes): %2 s, %3x\n")
+    const TTiming single = Time([&] { RenderWithGhostscript(job("single"), gs, 1, nullptr, {}); });
+    const TTiming split =
+        Time([&] { RenderWithGhostscript(job("split"), gs, cores, nullptr, {}); });
+    const TTiming builtin = Time([&] { RenderWithPoppler(job("builtin"), cores, nullptr, {}); });
+    out << QStringLiteral("single Ghostscript command: %1\n").arg(Figures(single))
+        << QStringLiteral("split Ghostscript (%1 processes): %2, %3x\n")
                .arg(cores)
-               .arg(split, 0, 'f', 2)
-               .arg(single / split, 0, 'f', 2)
-        << QStringLiteral("built-in renderer (%1 threads): %2 s, %3x\n")
+               .arg(Figures(split))
+               .arg(single.wall / split.wall, 0, 'f', 2)
+        << QStringLiteral("built-in renderer (%1 threads): %2, %3x\n")
                .arg(cores)
-               .arg(builtin, 0, 'f', 2)
-               .arg(single / builtin, 0, 'f', 2);
+               .arg(Figures(builtin))
+               .arg(single.wall / builtin.wall, 0, 'f', 2);
     return 0;
 }
