@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QTemporaryFile>

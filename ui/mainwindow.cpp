@@ -46,7 +46,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     fStatusText->setMinimumWidth(400);
     ui->statMain->addWidget(fStatusText);
 
-    ui->miRun->menuAction()->setVisible(false);
+    ShowOrHideRunMenu();
     CreatePopupMenus();
     CreateToolBar();
     ConnectCommands();

@@ -257,6 +257,9 @@ private slots:
                  qPrintable(found));
         QCOMPARE(found.contains("adb: " + sdk + "/platform-tools/adb"), withAdb);
         QCOMPARE(window.findChild<QMenu *>("miRun")->menuAction()->isVisible(), withAdb);
+        // The next start shows or hides it the same way.
+        TfrmMain next;
+        QCOMPARE(next.findChild<QMenu *>("miRun")->menuAction()->isVisible(), withAdb);
     }
 };
 
