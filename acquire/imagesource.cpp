@@ -1,5 +1,6 @@
 #include "acquire/imagesource.h"
 
+#include "model/imageinfo.h"
 #include "toolchain/fileutils.h"
 
 #include <QDir>
@@ -35,4 +36,20 @@ QStringList DroppedPageImages(const QStringList &paths)
             images << info.absoluteFilePath();
     }
     return images;
+}
+
+TImageInfo *NewPageRecord(const QString &image, int resourceType, const QString &pdfFile,
+                          int pdfIndex)
+{
+    auto *page = new TImageInfo;
+    page->setResourceImage(image);
+    if (pdfFile.isEmpty()) {
+        page->setResourceType(irt_Image);
+        page->setResourceFile(image);
+    } else {
+        page->setResourceType(resourceType);
+        page->setResourceFile(pdfFile);
+        page->setResourceIndex(pdfIndex);
+    }
+    return page;
 }

@@ -21,6 +21,7 @@ QString usageText()
                           "\n"
                           "Commands:\n"
                           "  build          build a magazine project into an Android app\n"
+                          "  import         add pictures, folders and PDF files to a project\n"
                           "  new-key        create a key store with a signing key\n"
                           "  preview        show the magazine's app in the desktop's browser\n"
                           "  export-package pack a magazine and its files into a package\n"
@@ -31,9 +32,10 @@ QString usageText()
                           "  --help         print this text\n"
                           "\n") +
            BuildCommandHelp() + QStringLiteral("\n") + NewKeyCommandHelp() + QStringLiteral("\n") +
-           PreviewCommandHelp() + QStringLiteral("\n") + ExportPackageCommandHelp() +
-           QStringLiteral("\n") + ImportPackageCommandHelp() + QStringLiteral("\n") +
-           DevicesCommandHelp() + QStringLiteral("\n") + InstallCommandHelp();
+           PreviewCommandHelp() + QStringLiteral("\n") + ImportCommandHelp() +
+           QStringLiteral("\n") + ExportPackageCommandHelp() + QStringLiteral("\n") +
+           ImportPackageCommandHelp() + QStringLiteral("\n") + DevicesCommandHelp() +
+           QStringLiteral("\n") + InstallCommandHelp();
 }
 
 } // namespace
@@ -55,6 +57,8 @@ int RunCli(const QStringList &arguments)
     }
     if (command == QLatin1String("build"))
         return RunBuildCommand(rest);
+    if (command == QLatin1String("import"))
+        return RunImportCommand(rest);
     if (command == QLatin1String("new-key"))
         return RunNewKeyCommand(rest);
     if (command == QLatin1String("preview"))

@@ -13,6 +13,8 @@ class QCommandLineParser;
 int RunBuildCommand(const QStringList &arguments);
 // Creates a key store with one signing key.
 int RunNewKeyCommand(const QStringList &arguments);
+// Adds pictures, folders and PDF files to a project file as pages.
+int RunImportCommand(const QStringList &arguments);
 // Serves the project's app files to the desktop's browser until stopped.
 int RunPreviewCommand(const QStringList &arguments);
 
@@ -33,6 +35,7 @@ QString DevicesCommandHelp();
 QString InstallCommandHelp();
 QString NewKeyCommandHelp();
 QString PreviewCommandHelp();
+QString ImportCommandHelp();
 
 // What reading a command line decided: -1 to go on with the command, or the
 // exit code after the usage error or the help text was printed.

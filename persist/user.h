@@ -81,6 +81,7 @@ class TUser : public QObject
     Q_PROPERTY(QString embeddedVideoPath MEMBER embeddedVideoPath)
     Q_PROPERTY(QString runAppPath MEMBER runAppPath)
     Q_PROPERTY(QString embeddedGifPath MEMBER embeddedGifPath)
+    Q_PROPERTY(int pdfRenderer MEMBER pdfRenderer)
 
 public:
     // basePath is the settings file's path without extension: the file is
@@ -214,6 +215,8 @@ public:
     QString runAppPath;
     // File last chosen for a GIF object.
     QString embeddedGifPath;
+    // What renders PDF pages: 0 Ghostscript, 1 the built-in renderer.
+    int pdfRenderer = 1;
 
 private:
     void BindToFile(const QString &basePath);

@@ -4,6 +4,7 @@
 #include "persist/user.h"
 #include "toolchain/fileutils.h"
 #include "ui/browsefolder.h"
+#include "ui/translating.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,4 +31,24 @@ QStringList TImageFromFolder::LoadImages(QWidget *parent)
     if (!BrowseForFolder(parent, QObject::tr("Add images from folder"), QString(), folder))
         return {};
     return ListFolderImages(folder);
+}
+
+QList<TPdfPage> TImageFromPDF::LoadPages(QWidget *parent)
+{
+    TfrmTranslating progress(parent);
+    progress.pdfFile = pdfFile;
+    progress.exec();
+    pdfFile = progress.pdfFile;
+    storage = progress.storage;
+    cancelled = progress.cancelled;
+    error = progress.error;
+    return progress.imageList;
+}
+
+QStringList TImageFromPDF::LoadImages(QWidget *parent)
+{
+    QStringList images;
+    for (const TPdfPage &page : LoadPages(parent))
+        images << page.image;
+    return images;
 }

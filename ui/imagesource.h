@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acquire/pdfrender.h"
+
 #include <QStringList>
 
 class QWidget;
@@ -25,4 +27,20 @@ class TImageFromFolder : public TImageSource
 {
 public:
     QStringList LoadImages(QWidget *parent) override;
+};
+
+// The pages of a PDF file, rendered to pictures with progress and Cancel.
+// LoadPages gives them with their page numbers; LoadImages only the pictures.
+class TImageFromPDF : public TImageSource
+{
+public:
+    QStringList LoadImages(QWidget *parent) override;
+    QList<TPdfPage> LoadPages(QWidget *parent);
+
+    QString pdfFile;
+    // 0: the app shows the PDF itself; 1: the pages are pictures.
+    int storage = 0;
+    // Why LoadPages gave nothing: cancelled, or the error's text.
+    bool cancelled = false;
+    QString error;
 };

@@ -47,7 +47,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     fStatusText->setMinimumWidth(400);
     ui->statMain->addWidget(fStatusText);
 
-    ui->miRun->menuAction()->setVisible(false);
+    ShowOrHideRunMenu();
     CreatePopupMenus();
     CreateToolBar();
     ConnectCommands();
@@ -167,6 +167,8 @@ void TfrmMain::ConnectCommands()
     ConnectGuarded(ui->actPreview, &TfrmMain::actPreviewExecute);
     ConnectGuarded(ui->actBuild, &TfrmMain::actBuildExecute);
     ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
+    ConnectGuarded(ui->actSetGsPath, &TfrmMain::actSetGsPathExecute);
+    ConnectGuarded(ui->actSetAndroidSdk, &TfrmMain::actSetAndroidSdkExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QMenu;
 class QToolButton;
 class TImageInfo;
+struct TPdfPage;
 class TImageInfoPool;
 class TPageListPanel;
 class TPreview;
@@ -97,6 +98,15 @@ public:
     void actStopAudioExecute();
     // Appends one picture page per path after the existing pages.
     void AddPages(const QStringList &paths);
+    // Appends the pages of a PDF: resourceType 1 keeps the PDF in the app,
+    // 0 shows the pictures.
+    void AddPdfPages(const QList<TPdfPage> &pages, int resourceType, const QString &pdfFile);
+    void actAddPDFExecute();
+    // Tools: Ghostscript and the Android SDK.
+    void actSetGsPathExecute();
+    void actSetAndroidSdkExecute();
+    // The Tool menu is there only when the SDK has the device bridge.
+    void ShowOrHideRunMenu();
     // Dropped files and folders: their page pictures become pages.
     void DropFiles(const QStringList &paths);
     void ShowSelectedPage();
@@ -127,6 +137,7 @@ public:
 
     void UpdateCommandState();
     void SetBusyState(bool busy);
+    void AppendPageRecords(const QList<TImageInfo *> &added);
     // The window's size, place and splitter as the last run left them;
     // false when there is nothing to restore.
     bool RestoreGeometry();

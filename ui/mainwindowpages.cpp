@@ -2,9 +2,11 @@
 // shown in the preview, the page-audio bar and the search text.
 #include "acquire/imagesource.h"
 #include "acquire/thumbnails.h"
+#include "model/imageinfo.h"
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
+#include "toolchain/apperror.h"
 #include "ui/imagesource.h"
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
@@ -28,6 +30,8 @@
 #include <algorithm>
 
 namespace {
+
+const int kPdfCancelledEntry = 183;
 
 // The search text keeps the line breaks of the box it was typed in.
 QString ToStoredText(QString text)
@@ -58,6 +62,7 @@ void TfrmMain::ConnectPageCommands()
     ConnectGuarded(ui->actClear, &TfrmMain::actClearExecute);
     ConnectGuarded(ui->actAddImageFiles, &TfrmMain::actAddImageFilesExecute);
     ConnectGuarded(ui->actAddImageFolder, &TfrmMain::actAddImageFolderExecute);
+    ConnectGuarded(ui->actAddPDF, &TfrmMain::actAddPDFExecute);
     ConnectGuarded(ui->actSelectAudio, &TfrmMain::actSelectAudioExecute);
     ConnectGuarded(ui->actClearAudio, &TfrmMain::actClearAudioExecute);
     ConnectGuarded(ui->actRunAudio, &TfrmMain::actRunAudioExecute);
@@ -181,31 +186,54 @@ void TfrmMain::actAddImageFolderExecute()
 
 void TfrmMain::AddPages(const QStringList &paths)
 {
+    TImageInfoList added;
+    added.reserve(paths.size());
+    for (const QString &path : paths)
+        added << NewPageRecord(path);
+    AppendPageRecords(added);
+}
+
+void TfrmMain::AddPdfPages(const QList<TPdfPage> &pages, int resourceType, const QString &pdfFile)
+{
+    TImageInfoList added;
+    added.reserve(pages.size());
+    for (const TPdfPage &page : pages)
+        added << NewPageRecord(page.image, resourceType, pdfFile, page.pageIndex);
+    AppendPageRecords(added);
+}
+
+void TfrmMain::AppendPageRecords(const TImageInfoList &added)
+{
     StopAllGifs();
     SetBusyState(true);
     // Records are cheap to make; the pictures are read by the thumbnail
     // workers as the list shows them, so the window never waits for them.
-    TImageInfoList added;
-    added.reserve(paths.size());
     TImageInfoPool *pool = GetImageInfoPool();
-    for (const QString &path : paths) {
-        auto *page = new TImageInfo;
-        page->setResourceType(irt_Image);
-        page->setResourceImage(path);
-        page->setResourceFile(path);
+    for (TImageInfo *page : added)
         pool->put(page);
-        added << page;
-    }
     const int first = fPageList->count();
     fPageList->appendPages(added);
     SetBusyState(false);
-    if (paths.isEmpty())
+    if (added.isEmpty())
         return;
     MarkModified();
     // A list that had no current page shows the first page added.
     if (!fPageList->currentPage())
         fPageList->selectRow(first);
     ShowSelectedPage();
+}
+
+void TfrmMain::actAddPDFExecute()
+{
+    TImageFromPDF source;
+    const QList<TPdfPage> pages = source.LoadPages(this);
+    if (!source.error.isEmpty())
+        throw TError(source.error);
+    if (source.cancelled)
+        ShowStatus(
+            FormatMessageOr(kPdfCancelledEntry, {}, QStringLiteral("PDF import cancelled.")));
+    if (!pages.isEmpty())
+        AddPdfPages(pages, source.storage == 0 ? irt_Pdf : irt_Image, source.pdfFile);
 }
 
 void TfrmMain::DropFiles(const QStringList &paths)

@@ -20,6 +20,11 @@ void ShowInformation(QWidget *parent, const QString &text)
     QMessageBox::information(parent, title(), text);
 }
 
+void ShowWarning(QWidget *parent, const QString &text)
+{
+    QMessageBox::warning(parent, title(), text);
+}
+
 void ShowError(QWidget *parent, const QString &text)
 {
     QMessageBox::critical(parent, title(), text);

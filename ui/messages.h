@@ -10,6 +10,7 @@ class QWidget;
 QMessageBox::StandardButton ShowQuestion(QWidget *parent, const QString &text,
                                          QMessageBox::StandardButtons buttons);
 void ShowInformation(QWidget *parent, const QString &text);
+void ShowWarning(QWidget *parent, const QString &text);
 void ShowError(QWidget *parent, const QString &text);
 
 // Runs a command; an error it throws is shown to the user and the program

@@ -79,7 +79,8 @@ const QStringList kSettingNames = {"loadProjectFile",
                                    "embeddedAudioPath",
                                    "embeddedVideoPath",
                                    "runAppPath",
-                                   "embeddedGifPath"};
+                                   "embeddedGifPath",
+                                   "pdfRenderer"};
 
 } // namespace
 

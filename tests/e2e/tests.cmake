@@ -32,3 +32,7 @@ set_tests_properties(e2e_preview_in_browser PROPERTIES
 if(TARGET e2e_tst_projectpackage)
     add_dependencies(e2e_tst_projectpackage vellumet-cli)
 endif()
+
+if(TARGET e2e_tst_cliimport)
+    add_dependencies(e2e_tst_cliimport vellumet-cli)
+endif()

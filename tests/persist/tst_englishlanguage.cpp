@@ -162,6 +162,11 @@ private:
             {155, "ss"},
             {170, ""},
             {171, ""},
+            // Turning a PDF into pages.
+            {180, "s"},
+            {181, "ss"},
+            {182, "ss"},
+            {183, ""},
             // Refused page numbers and positions in the object properties.
             {190, ""},
             {191, ""},

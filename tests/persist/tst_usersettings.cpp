@@ -93,6 +93,7 @@ const QList<TSetting> &Schema()
         {"embeddedVideoPath", QMetaType::QString, text},
         {"runAppPath", QMetaType::QString, text},
         {"embeddedGifPath", QMetaType::QString, text},
+        {"pdfRenderer", QMetaType::Int, 1},
     };
     return schema;
 }

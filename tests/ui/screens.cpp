@@ -1,5 +1,6 @@
 // Screenshots of the program's windows on a real X display (run under
 // xvfb-run), written to build/ui-screens/ for a person to look at.
+#include "acquire/support_gspdf.h"
 #include "acquire/thumbnails.h"
 #include "model/customcontent.h"
 #include "persist/language.h"
@@ -16,6 +17,7 @@
 #include "ui/previewpanel.h"
 #include "ui/publishwizard.h"
 #include "ui/settingstabs.h"
+#include "ui/translating.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,6 +167,30 @@ private slots:
                     ->setText(FormatMessage(66, {"Northern Coast.apk"}));
             Shoot(names[page]);
         }
+    }
+
+    // The progress window of a PDF import, caught in the middle of the render.
+    void pdfProgress()
+    {
+        if (gspdf::Ghostscript().isEmpty())
+            QSKIP("Ghostscript (gs) is not installed");
+        QList<gspdf::TPage> pages;
+        for (int i = 0; i < 40; ++i)
+            pages.append({{595, 842}, "Page " + QByteArray::number(i + 1), {}, 0, true, 40});
+        const QString pdf = fHome.filePath("progress.pdf");
+        QCOMPARE(gspdf::MakePdf(pdf, pages), QString());
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SelectPdf(pdf, "rbCustom", pr_Builtin, false, 300);
+        bool shot = false;
+        CancelPdfRenderAfter(2, [&](int) {
+            Shoot("pdf-progress");
+            shot = true;
+        });
+        window.findChild<QAction *>("actAddPDF")->trigger();
+        QVERIFY(shot);
     }
 
     // Thirty pages with their thumbnails, the fourth one selected and shown.

@@ -2,14 +2,20 @@
 
 #include "persist/user.h"
 #include "toolchain/folders.h"
+#include "ui/selectpdf.h"
+#include "ui/translating.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +29,37 @@ void AnswerNextDialog(const std::function<void(QWidget *)> &answer)
             return;
         }
         answer(dialog);
+    });
+}
+
+void SelectPdf(const QString &file, const char *preset, TPdfRenderer renderer, bool asImages,
+               int customDpi)
+{
+    AnswerWindow<TfrmSelectPDF>([=](TfrmSelectPDF *dialog) {
+        dialog->findChild<QLineEdit *>("edtPDFFile")->setText(file);
+        // A preset then sets its own number; "&Custom" keeps this one.
+        dialog->findChild<QSpinBox *>("udDPI")->setValue(customDpi);
+        dialog->findChild<QRadioButton *>(preset)->click();
+        dialog->findChild<QComboBox *>("cbbRenderer")->setCurrentIndex(renderer);
+        dialog->findChild<QRadioButton *>(asImages ? "rbSaveImages" : "rbSavePDF")->click();
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+}
+
+void CancelPdfRenderAfter(int pages, const std::function<void(int done)> &meanwhile)
+{
+    AnswerWindow<TfrmTranslating>([=](TfrmTranslating *progress) {
+        auto *bar = progress->findChild<QProgressBar *>("pbProgress");
+        auto *poll = new QTimer(progress);
+        QObject::connect(poll, &QTimer::timeout, progress, [=] {
+            if (bar->value() < pages)
+                return;
+            poll->stop();
+            if (meanwhile)
+                meanwhile(bar->value());
+            progress->findChild<QPushButton *>("btnCancel")->click();
+        });
+        poll->start(5);
     });
 }
 

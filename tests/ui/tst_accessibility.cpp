@@ -4,12 +4,15 @@
 #include "persist/user.h"
 #include "support_dialogs.h"
 #include "ui/about.h"
+#include "ui/androidsdk.h"
+#include "ui/gspath.h"
 #include "ui/inputstring.h"
 #include "ui/mainwindow.h"
 #include "ui/pageeditor.h"
 #include "ui/pageview.h"
 #include "ui/previewpanel.h"
 #include "ui/publishwizard.h"
+#include "ui/selectpdf.h"
 #include "ui/settingstabs.h"
 
 #include <QAccessible>
@@ -184,6 +187,15 @@ private slots:
             pages->setCurrentIndex(page);
             faults += UnnamedIn(&publish);
         }
+        TfrmSelectPDF selectPdf;
+        selectPdf.show();
+        faults += UnnamedIn(&selectPdf);
+        TfrmGsPath gsPath;
+        gsPath.show();
+        faults += UnnamedIn(&gsPath);
+        TfrmSetAndroidSDK androidSdk;
+        androidSdk.show();
+        faults += UnnamedIn(&androidSdk);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
