@@ -1,6 +1,7 @@
 #include "ui/androidsdk.h"
 
 #include "persist/user.h"
+#include "toolchain/adbtool.h"
 #include "toolchain/folders.h"
 #include "toolchain/sdktools.h"
 #include "toolchain/shellopen.h"
@@ -11,15 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-QString SdkAdb(const QString &sdkRoot)
-{
-    if (sdkRoot.isEmpty())
-        return QString();
-    const QFileInfo adb(QDir(sdkRoot).filePath(QStringLiteral("platform-tools/adb")));
-    return adb.isFile() && adb.isExecutable() ? QDir::toNativeSeparators(adb.filePath())
-                                              : QString();
-}
 
 TfrmSetAndroidSDK::TfrmSetAndroidSDK(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmSetAndroidSDK>())
@@ -45,7 +37,7 @@ QString TfrmSetAndroidSDK::FoundTools(const QString &sdkRoot)
         signer.clear();
     QStringList lines;
     const std::pair<const char *, QString> tools[] = {
-        {"zipalign", FindZipalign(root)}, {"apksigner", signer}, {"adb", SdkAdb(root)}};
+        {"zipalign", FindZipalign(root)}, {"apksigner", signer}, {"adb", AdbProgram(root)}};
     for (const auto &[name, path] : tools)
         lines << (path.isEmpty() ? tr("%1: not found").arg(QLatin1String(name))
                                  : QStringLiteral("%1: %2").arg(QLatin1String(name), path));

@@ -30,6 +30,3 @@ private:
 
     std::unique_ptr<Ui::TfrmSetAndroidSDK> ui;
 };
-
-// The SDK's device bridge, or empty text when the folder has none.
-QString SdkAdb(const QString &sdkRoot);

@@ -105,8 +105,6 @@ public:
     // Tools: Ghostscript and the Android SDK.
     void actSetGsPathExecute();
     void actSetAndroidSdkExecute();
-    // The Tool menu is there only when the SDK has the device bridge.
-    void ShowOrHideRunMenu();
     // Dropped files and folders: their page pictures become pages.
     void DropFiles(const QStringList &paths);
     void ShowSelectedPage();

@@ -23,9 +23,6 @@ void TfrmMain::ConnectDeviceCommands()
     connect(ui->miRun, &QMenu::aboutToShow, this, [this] { listVirtualDevicesMenu(); });
     ConnectGuarded(ui->actManageSDK, &TfrmMain::actManageSDKExecute);
     ConnectGuarded(ui->actManageAVD, &TfrmMain::actManageAVDExecute);
-    // The SDK dialog runs inside the action's first handler; this one runs
-    // once it has closed.
-    connect(ui->actSetAndroidSdk, &QAction::triggered, this, [this] { ShowOrHideRunMenu(); });
 
     connect(fAdbTool, &TAdbTool::devicesListed, this,
             [this](const QList<TAdbDevice> &devices, const QString &error) {

@@ -22,8 +22,3 @@ void TfrmMain::actSetAndroidSdkExecute()
     TfrmSetAndroidSDK dialog(this);
     dialog.exec();
 }
-
-void TfrmMain::ShowOrHideRunMenu()
-{
-    ui->miRun->menuAction()->setVisible(!SdkAdb(UserSettings().androidSdk).isEmpty());
-}
