@@ -1,4 +1,4 @@
-// PDF pages are drawn by pdf.js from lib/pdfjs/. The library is absent from
+// PDF pages are drawn by pdf.js from assets/pdfjs/. The library is absent from
 // apps without PDF pages, so it is fetched only by magazines that have them,
 // while the cover still shows.
 (function (V) {
@@ -12,11 +12,11 @@
     libraryPromise = new Promise(function (resolve, reject) {
       if (window.pdfjsLib) { resolve(window.pdfjsLib); return; }
       var script = document.createElement('script');
-      script.src = V.url.file('lib/pdfjs/pdf.min.js');
+      script.src = V.url.file('assets/pdfjs/pdf.min.js');
       script.onload = function () {
         var lib = window.pdfjsLib;
         if (!lib) { reject(new Error('pdf.js did not load')); return; }
-        lib.GlobalWorkerOptions.workerSrc = V.url.file('lib/pdfjs/pdf.worker.min.js');
+        lib.GlobalWorkerOptions.workerSrc = V.url.file('assets/pdfjs/pdf.worker.min.js');
         resolve(lib);
       };
       script.onerror = function () { reject(new Error('pdf.js is missing')); };
@@ -31,9 +31,9 @@
       documents[source] = loadLibrary().then(function (lib) {
         return lib.getDocument({
           url: V.url.asset(source),
-          cMapUrl: V.url.file('lib/pdfjs/cmaps/'),
+          cMapUrl: V.url.file('assets/pdfjs/cmaps/'),
           cMapPacked: true,
-          standardFontDataUrl: V.url.file('lib/pdfjs/standard_fonts/'),
+          standardFontDataUrl: V.url.file('assets/pdfjs/standard_fonts/'),
           isEvalSupported: false
         }).promise;
       });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs a staging folder into a signed, aligned package the way the build
-# does, with the stock tools: top-level files and assets/ compressed, res/
-# and lib/ stored, a v1 (JAR) signature made with a throwaway key, then
+# does, with the stock tools: top-level files but resources.arsc and assets/
+# compressed, resources.arsc, res/ and lib/ stored, a v1 (JAR) signature made with a throwaway key, then
 # aligned to 4 bytes.
 #
 # Usage: assemble-apk.sh <staging folder> <package file> <work folder>
@@ -32,7 +32,7 @@ rm -f "$archive"
     stored=()
     for entry in *; do
         case "$entry" in
-        res | lib) stored+=("$entry") ;;
+        res | lib | resources.arsc) stored+=("$entry") ;;
         *) compressed+=("$entry") ;;
         esac
     done
