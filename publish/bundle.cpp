@@ -1,11 +1,11 @@
 #include "publish/bundle.h"
 
-#include "bundle_config.pb.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
 #include "publish/manifest.h"
+#include "publish/proto/bundle_config.pb.h"
+#include "publish/proto/resources_xml.pb.h"
 #include "publish/zipwriter.h"
-#include "resources_xml.pb.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 

@@ -1,5 +1,7 @@
 #include "publish/storecheck.h"
 
+#include "publish/proto/resources_xml.pb.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -97,6 +99,32 @@ bool IsNativeLibraryEntry(const QString &name)
     return parts.at(2).isEmpty() || parts.at(2).endsWith(QLatin1String(".so"));
 }
 
+// A bundle's modules hold what an APK holds at its root.
+const QString kBundleBase = QStringLiteral("base/");
+
+// The target API level in a protocol-buffer manifest: uses-sdk below the
+// root.
+int ProtoManifestTargetSdk(const QByteArray &manifest)
+{
+    aapt::pb::XmlNode root;
+    if (!root.ParseFromArray(manifest.constData(), int(manifest.size())) || !root.has_element())
+        return -1;
+    for (const aapt::pb::XmlNode &child : root.element().child()) {
+        if (!child.has_element() || child.element().name() != "uses-sdk")
+            continue;
+        for (const aapt::pb::XmlAttribute &attribute : child.element().attribute()) {
+            if (attribute.resource_id() != kTargetSdkAttribute)
+                continue;
+            if (attribute.has_compiled_item() && attribute.compiled_item().has_prim())
+                return attribute.compiled_item().prim().int_decimal_value();
+            bool ok = false;
+            const int value = QString::fromStdString(attribute.value()).toInt(&ok);
+            return ok ? value : -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 bool IsSafeEntryName(const QString &name)
@@ -157,9 +185,12 @@ QStringList StoreCheckProblems(const QString &packageFile)
     if (!ReadZipEntries(zip, entries))
         return {QStringLiteral("%1 is no zip archive").arg(packageFile)};
 
+    const bool bundle = packageFile.endsWith(QLatin1String(".aab"), Qt::CaseInsensitive);
     QStringList problems;
     bool hasResourceTable = false;
-    for (const TZipEntry &entry : entries) {
+    for (TZipEntry entry : entries) {
+        if (bundle && entry.name.startsWith(kBundleBase))
+            entry.name = entry.name.mid(kBundleBase.size());
         if (!IsSafeEntryName(entry.name))
             problems << QStringLiteral("the entry name \"%1\" starts with \"/\" or holds \"..\"")
                             .arg(entry.name);
@@ -174,10 +205,15 @@ QStringList StoreCheckProblems(const QString &packageFile)
             problems << QStringLiteral("%1 is in lib/ but no native library of lib/<abi>/")
                             .arg(entry.name);
     }
-    if (!hasResourceTable)
+    // A bundle's resource table is made into resources.arsc by the store.
+    if (!hasResourceTable && !bundle)
         problems << QStringLiteral("the package has no resources.arsc");
 
-    const int target = BinaryManifestTargetSdk(ReadEntry(packageFile, "AndroidManifest.xml"));
+    const int target =
+        bundle ? ProtoManifestTargetSdk(
+                     ReadEntry(packageFile, QStringLiteral("base/manifest/AndroidManifest.xml")))
+               : BinaryManifestTargetSdk(
+                     ReadEntry(packageFile, QStringLiteral("AndroidManifest.xml")));
     if (target < 0)
         problems << QStringLiteral("the manifest names no target API level");
     else if (target < kStoreTargetSdk)

@@ -1,3 +1,4 @@
+#include "publish/proto/resources_xml.pb.h"
 #include "publish/storecheck.h"
 #include "publish/tessaroresource.h"
 #include "support/requiredtool.h"
@@ -57,6 +58,31 @@ QByteArray TemplateManifest(int targetSdk)
         if (const TBinaryXmlAttribute *target = element.attribute(AttrTargetSdk)) {
             qToLittleEndian<quint32>(quint32(targetSdk), data.data() + target->dataOffset);
             return data;
+        }
+    }
+    return QByteArray();
+}
+
+// The shipped template's bundle manifest with its target API level set.
+QByteArray TemplateBundleManifest(int targetSdk)
+{
+    QFile file(TTessaroResource().getRootPath() + QStringLiteral("bundle/AndroidManifest.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray data = file.readAll();
+    aapt::pb::XmlNode root;
+    if (!root.ParseFromArray(data.constData(), int(data.size())))
+        return QByteArray();
+    for (aapt::pb::XmlNode &child : *root.mutable_element()->mutable_child()) {
+        if (!child.has_element() || child.element().name() != "uses-sdk")
+            continue;
+        for (aapt::pb::XmlAttribute &attribute : *child.mutable_element()->mutable_attribute()) {
+            if (attribute.resource_id() == AttrTargetSdk) {
+                attribute.set_value(std::to_string(targetSdk));
+                attribute.mutable_compiled_item()->mutable_prim()->set_int_decimal_value(targetSdk);
+                const std::string bytes = root.SerializeAsString();
+                return QByteArray(bytes.data(), qsizetype(bytes.size()));
+            }
         }
     }
     return QByteArray();
@@ -178,6 +204,51 @@ private slots:
         QCOMPARE(QProcess::execute(zipalign, {"-f", "-p", "4", misaligned, aligned}), 0);
         QCOMPARE(QProcess::execute(zipalign, {"-c", "4", aligned}), 0);
         QCOMPARE(StoreCheckProblems(aligned), QStringList());
+    }
+
+    // A bundle is read through its base module; its resource table is the
+    // store's to make.
+    void bundles_data()
+    {
+        QTest::addColumn<int>("targetSdk");
+        QTest::addColumn<QString>("extraEntry");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("good") << 36 << ""
+                              << "";
+        QTest::newRow("native library") << 36 << "base/lib/x86_64/libreader.so"
+                                        << "";
+        QTest::newRow("pdf.js in lib/") << 36 << "base/lib/pdfjs/pdf.min.js"
+                                        << "lib/pdfjs/pdf.min.js is in lib/ but no native library";
+        QTest::newRow("dot-dot element") << 36 << "base/assets/../x.jpg"
+                                         << "the entry name \"assets/../x.jpg\" starts with";
+        QTest::newRow("target 30") << 30 << ""
+                                   << "the app targets API 30, below 36";
+    }
+
+    void bundles()
+    {
+        QFETCH(int, targetSdk);
+        QFETCH(QString, extraEntry);
+        QFETCH(QString, problem);
+        const QByteArray manifest = TemplateBundleManifest(targetSdk);
+        QVERIFY2(!manifest.isEmpty(), "the shipped template has no bundle manifest with a target");
+        QList<TFixtureEntry> entries = {
+            {QStringLiteral("BundleConfig.pb"), QByteArray(), true},
+            {QStringLiteral("base/manifest/AndroidManifest.xml"), manifest, true},
+            {QStringLiteral("base/resources.pb"), QByteArray(10, 'r'), true},
+            {QStringLiteral("base/assets/pdfjs/pdf.min.js"), QByteArray(10, 'j'), true}};
+        if (!extraEntry.isEmpty())
+            entries.append({extraEntry, QByteArray("x")});
+        const QString aab =
+            fTemp.filePath(QStringLiteral("bundle-") + QTest::currentDataTag() + ".aab");
+        QVERIFY(WriteZip(aab, entries));
+        const QStringList problems = StoreCheckProblems(aab);
+        if (problem.isEmpty()) {
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        } else {
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems.first().startsWith(problem), qPrintable(problems.first()));
+        }
     }
 
     void unreadablePackages_data()
