@@ -98,6 +98,14 @@ private:
     QTemporaryDir fTemp;
     QByteArray fManifest;
 
+    // One file per case; tags may hold "/".
+    QString FixturePath(const char *extension) const
+    {
+        return fTemp.filePath(QString::fromLatin1(QTest::currentTestFunction()) + '-' +
+                              QString::fromLatin1(QTest::currentDataTag()).replace('/', '_') +
+                              QLatin1String(extension));
+    }
+
     // A package the stores take: a name of one byte before the resource
     // table puts the table's data on a 4-byte boundary (30 + 1 + 1 + 30 + 14).
     QList<TFixtureEntry> GoodEntries() const
@@ -176,7 +184,7 @@ private slots:
             entries[2].data = TemplateManifest(change.mid(7).toInt());
         else if (!change.isEmpty())
             entries.append({change, QByteArray("x")});
-        const QString apk = fTemp.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".apk");
+        const QString apk = FixturePath(".apk");
         QVERIFY(WriteZip(apk, entries));
 
         const QStringList problems = StoreCheckProblems(apk);
@@ -239,8 +247,7 @@ private slots:
             {QStringLiteral("base/assets/pdfjs/pdf.min.js"), QByteArray(10, 'j'), true}};
         if (!extraEntry.isEmpty())
             entries.append({extraEntry, QByteArray("x")});
-        const QString aab =
-            fTemp.filePath(QStringLiteral("bundle-") + QTest::currentDataTag() + ".aab");
+        const QString aab = FixturePath(".aab");
         QVERIFY(WriteZip(aab, entries));
         const QStringList problems = StoreCheckProblems(aab);
         if (problem.isEmpty()) {
