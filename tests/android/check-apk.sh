@@ -30,8 +30,11 @@ apk="$work/magazine.apk"
 
 # Signature and alignment.
 if signature=$(apksigner verify --verbose --min-sdk-version 21 "$apk" 2>&1); then
-    grep -q "Verified using v1 scheme (JAR signing): true" <<<"$signature" ||
-        fail "no v1 signature: $signature"
+    for scheme in "v1 scheme (JAR signing)" "v2 scheme (APK Signature Scheme v2)" \
+        "v3 scheme (APK Signature Scheme v3)"; do
+        grep -qF "Verified using $scheme: true" <<<"$signature" ||
+            fail "no $scheme signature: $signature"
+    done
 else
     fail "apksigner verify: $signature"
 fi
