@@ -514,7 +514,7 @@ private slots:
                                       .arg(expected[resource->ShowIndex()])),
                  qPrintable(badging));
         QVERIFY(badging.contains("sdkVersion:'21'"));
-        QVERIFY(badging.contains("targetSdkVersion:'29'"));
+        QVERIFY(badging.contains("targetSdkVersion:'36'"));
         QVERIFY(badging.contains("uses-permission: name='android.permission.INTERNET'"));
     }
 };

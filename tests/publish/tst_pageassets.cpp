@@ -124,6 +124,7 @@ void TestPageAssets::init()
     QVERIFY(QDir().mkpath(fStaging + QStringLiteral("/assets")));
     QVERIFY(QDir().mkpath(fStaging + QStringLiteral("/lib/armeabi")));
     QVERIFY(pdffixture::WriteFile(fStaging + QStringLiteral("/lib/armeabi/librender.so"), "elf"));
+    QVERIFY(QDir().mkpath(fStaging + QStringLiteral("/assets/pdfjs")));
     QVERIFY(pdffixture::WriteFile(fStaging + QStringLiteral("/assets/pdfjs/pdf.min.js"), "js"));
 }
 
