@@ -683,6 +683,9 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList({"--storepass", "x", "--colour", "red"}) << QString() << 2 << QString();
         QTest::newRow("no password") << QStringList() << QString() << 2 << QString();
+        QTest::newRow("unknown package format")
+            << QStringList({"--storepass", "tide-secret", "--format", "apks"}) << QString() << 2
+            << QString();
         QTest::newRow("two store passwords")
             << QStringList({"--storepass", "x", "--storepass-file", "y"}) << QString() << 2
             << QString();
