@@ -152,7 +152,7 @@ int BinaryManifestTargetSdk(const QByteArray &xml)
         if (type == 0x0180) {
             for (qint64 id = at + headerSize; id + 4 <= at + chunkSize; id += 4)
                 resourceIds.append(U32(xml, id));
-        } else if (type == 0x0102 && headerSize >= 16 && chunkSize >= 36) {
+        } else if (type == 0x0102 && headerSize >= 16 && headerSize + 20u <= chunkSize) {
             const qint64 ext = at + headerSize;
             const quint16 attributeStart = U16(xml, ext + 8);
             const quint16 attributeSize = U16(xml, ext + 10);
