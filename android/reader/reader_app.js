@@ -554,9 +554,6 @@
     });
     document.body.classList.toggle('no-thumbs', !images.showThumbnail);
 
-    // The first page's renderer is fetched while the cover shows.
-    if (images.pages.some(function (p) { return p.isPdf; })) V.pdf.load().catch(function () {});
-
     $('btn-home').hidden = !cover.addCover;
     $('btn-home').addEventListener('click', showCover);
     $('btn-bookmarks').addEventListener('click', showBookmarks);
@@ -608,9 +605,17 @@
     document.body.dataset.ready = 'error';
   }
 
+  // The first PDF page's renderer, document and page are read while the
+  // cover is fetched and shown, so the Start tap finds them ready.
+  function warmFirstPdfPage(images) {
+    var first = images.pages.filter(function (p) { return p.isPdf; })[0];
+    if (first) V.pdf.warm(first.source, first.pdfPage).catch(function () {});
+    return images;
+  }
+
   V.ui.init();
   Promise.all([
-    V.data.fetchText(V.url.asset('images.xml')).then(V.data.parseImages),
+    V.data.fetchText(V.url.asset('images.xml')).then(V.data.parseImages).then(warmFirstPdfPage),
     V.data.fetchText(V.url.asset('cover.xml')).then(V.data.parseCover).catch(function () { return V.data.defaultCover(); })
   ]).then(function (r) { start(r[0], r[1]); }, fail);
 

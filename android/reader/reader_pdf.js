@@ -4,22 +4,39 @@
 (function (V) {
   'use strict';
 
+  var LIBRARY = 'assets/pdfjs/';
   var libraryPromise = null;
   var documents = {};
+
+  // The worker's script is the larger half of pdf.js and is parsed on its
+  // own thread, so it starts together with the library instead of after it.
+  function startWorker() {
+    if (!window.Worker) return null;
+    try {
+      return new Worker(V.url.file(LIBRARY + 'pdf.worker.min.js'));
+    } catch (e) {
+      return null;
+    }
+  }
 
   function loadLibrary() {
     if (libraryPromise) return libraryPromise;
     libraryPromise = new Promise(function (resolve, reject) {
       if (window.pdfjsLib) { resolve(window.pdfjsLib); return; }
+      var worker = startWorker();
       var script = document.createElement('script');
-      script.src = V.url.file('assets/pdfjs/pdf.min.js');
+      script.src = V.url.file(LIBRARY + 'pdf.min.js');
       script.onload = function () {
         var lib = window.pdfjsLib;
         if (!lib) { reject(new Error('pdf.js did not load')); return; }
-        lib.GlobalWorkerOptions.workerSrc = V.url.file('assets/pdfjs/pdf.worker.min.js');
+        lib.GlobalWorkerOptions.workerSrc = V.url.file(LIBRARY + 'pdf.worker.min.js');
+        if (worker) lib.GlobalWorkerOptions.workerPort = worker;
         resolve(lib);
       };
-      script.onerror = function () { reject(new Error('pdf.js is missing')); };
+      script.onerror = function () {
+        if (worker) worker.terminate();
+        reject(new Error('pdf.js is missing'));
+      };
       document.head.appendChild(script);
     });
     libraryPromise.catch(function () { libraryPromise = null; });
@@ -31,9 +48,9 @@
       documents[source] = loadLibrary().then(function (lib) {
         return lib.getDocument({
           url: V.url.asset(source),
-          cMapUrl: V.url.file('assets/pdfjs/cmaps/'),
+          cMapUrl: V.url.file(LIBRARY + 'cmaps/'),
           cMapPacked: true,
-          standardFontDataUrl: V.url.file('assets/pdfjs/standard_fonts/'),
+          standardFontDataUrl: V.url.file(LIBRARY + 'standard_fonts/'),
           isEvalSupported: false
         }).promise;
       });
@@ -69,6 +86,12 @@
 
   V.pdf = {
     load: loadLibrary,
+
+    // Opens the document and reads the page ahead of need, so the first page
+    // can be drawn as soon as the reader asks for it.
+    warm: function (source, pageIndex) {
+      return openDocument(source).then(function (doc) { return doc.getPage(pageIndex + 1); });
+    },
 
     // The document's outline as a flat list of { title, depth, pageIndex }
     // (pageIndex from 0, -1 when it leads nowhere); empty when it has none.
