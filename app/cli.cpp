@@ -23,11 +23,17 @@ QString usageText()
                           "  build          build a magazine project into an Android app\n"
                           "  new-key        create a key store with a signing key\n"
                           "  preview        show the magazine's app in the desktop's browser\n"
+                          "  export-package pack a magazine and its files into a package\n"
+                          "  import-package unpack a magazine package\n"
+                          "  devices        list the connected devices\n"
+                          "  install        install an app on the connected devices\n"
                           "  --version      print the program version\n"
                           "  --help         print this text\n"
                           "\n") +
            BuildCommandHelp() + QStringLiteral("\n") + NewKeyCommandHelp() + QStringLiteral("\n") +
-           PreviewCommandHelp();
+           PreviewCommandHelp() + QStringLiteral("\n") + ExportPackageCommandHelp() +
+           QStringLiteral("\n") + ImportPackageCommandHelp() + QStringLiteral("\n") +
+           DevicesCommandHelp() + QStringLiteral("\n") + InstallCommandHelp();
 }
 
 } // namespace
@@ -53,6 +59,14 @@ int RunCli(const QStringList &arguments)
         return RunNewKeyCommand(rest);
     if (command == QLatin1String("preview"))
         return RunPreviewCommand(rest);
+    if (command == QLatin1String("export-package"))
+        return RunExportPackageCommand(rest);
+    if (command == QLatin1String("import-package"))
+        return RunImportPackageCommand(rest);
+    if (command == QLatin1String("devices"))
+        return RunDevicesCommand(rest);
+    if (command == QLatin1String("install"))
+        return RunInstallCommand(rest);
     err << "vellumet-cli: unknown command \"" << command << "\"\n" << usageText();
     return ce_Usage;
 }

@@ -9,9 +9,9 @@
 #include "persist/user.h"
 #include "persist/xmlhelper.h"
 #include "publish/coverconfigbuilder.h"
-#include "publish/identitycheck.h"
 #include "publish/pagecheck.h"
 #include "publish/publish.h"
+#include "publish/publishvalidation.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 #include "toolchain/process.h"
@@ -193,26 +193,14 @@ QString SdkOfSearchPath()
     return QString();
 }
 
-// The SDK folder of the desktop program's settings file. The file is only
-// read here: one that cannot be read is left exactly as it is, where the
-// desktop program's own start-up would move it aside.
-QString DesktopAndroidSdk()
-{
-    const QString file = GetUserDataFolder() + QStringLiteral("UserConfig.xml");
-    if (!QFileInfo::exists(file))
-        return QString();
-    try {
-        TXmlHelper xml(file, xhm_read_file);
-        return TXmlHelper::getValueOfChild(xml.RootNode(), QStringLiteral("androidSdk"));
-    } catch (const TError &) {
-        return QString();
-    }
-}
-
 QString Build(const TBuildRequest &request, QTextStream &err)
 {
-    if (!QFileInfo(request.keyStore).isFile())
-        throw TError(QStringLiteral("%1: %2").arg(request.keyStore, FormatMessage(37)));
+    TStoreInput store;
+    store.location = request.keyStore;
+    store.password = request.storePassword;
+    const TVerdict storeVerdict = TPublishValidation::CheckStore(store);
+    if (storeVerdict.entry != 0)
+        throw TError(QStringLiteral("%1: %2").arg(request.keyStore, storeVerdict.message()));
 
     TUser &user = UserSettings();
     TCustomContent custom;
@@ -240,7 +228,17 @@ QString Build(const TBuildRequest &request, QTextStream &err)
     if (!request.androidSdk.isEmpty() && sdk != request.androidSdk)
         throw TError(QStringLiteral("%1: no such folder.").arg(request.androidSdk));
     user.androidSdk = sdk.isEmpty() ? QString() : IncludeBackslash(QDir::toNativeSeparators(sdk));
-    ValidateIdentity(user, request.ads);
+    TIdentityInput identity;
+    identity.destination = request.destination;
+    identity.magazineName = user.ApplicationName;
+    // The manifest drops the blanks of a prefix that older projects may hold.
+    identity.packagePrefix = QString(user.PackagePrefix).remove(QLatin1Char(' '));
+    identity.packageName = user.packageName;
+    identity.versionCode = user.VersionCode;
+    identity.versionName = user.VersionName;
+    identity.withAds = request.ads;
+    identity.publishId = user.admobPublishId;
+    TPublishValidation::Require(TPublishValidation::CheckIdentity(identity));
 
     TCoverConfig cover = MakeCoverConfig(user, custom);
     TImageInfoPool snapshot(TImageInfoPool::po_RefersOnly);

@@ -16,8 +16,21 @@ int RunNewKeyCommand(const QStringList &arguments);
 // Serves the project's app files to the desktop's browser until stopped.
 int RunPreviewCommand(const QStringList &arguments);
 
+// Packs a project file and its files into a magazine package.
+int RunExportPackageCommand(const QStringList &arguments);
+// Unpacks a magazine package into a folder of its own.
+int RunImportPackageCommand(const QStringList &arguments);
+// Lists the connected devices.
+int RunDevicesCommand(const QStringList &arguments);
+// Installs an app on the connected devices.
+int RunInstallCommand(const QStringList &arguments);
+
 // Help texts of the commands, shown by --help.
 QString BuildCommandHelp();
+QString ExportPackageCommandHelp();
+QString ImportPackageCommandHelp();
+QString DevicesCommandHelp();
+QString InstallCommandHelp();
 QString NewKeyCommandHelp();
 QString PreviewCommandHelp();
 
@@ -37,6 +50,10 @@ bool ReadCommandLine(QCommandLineParser &parser, const QString &command,
 // Runs a command's work and returns ce_Success, or prints the error's message
 // on standard error and returns ce_Failed.
 int RunReportingErrors(const std::function<void()> &work);
+
+// The SDK folder of the desktop program's settings file; empty when it has
+// none or cannot be read.
+QString DesktopAndroidSdk();
 
 // Exit codes.
 enum TCliExitCode

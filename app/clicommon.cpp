@@ -1,8 +1,11 @@
 #include "app/clicommands.h"
 
+#include "persist/xmlhelper.h"
 #include "toolchain/apperror.h"
+#include "toolchain/folders.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTextStream>
 
 int FinishCommandLine(const QString &command, bool parsed, const QString &error, bool helpOnly,
@@ -57,4 +60,20 @@ int RunReportingErrors(const std::function<void()> &work)
         err << QString::fromLocal8Bit(e.what()) << Qt::endl;
     }
     return ce_Failed;
+}
+
+// The SDK folder of the desktop program's settings file. The file is only
+// read here: one that cannot be read is left exactly as it is, where the
+// desktop program's own start-up would move it aside.
+QString DesktopAndroidSdk()
+{
+    const QString file = GetUserDataFolder() + QStringLiteral("UserConfig.xml");
+    if (!QFileInfo::exists(file))
+        return QString();
+    try {
+        TXmlHelper xml(file, xhm_read_file);
+        return TXmlHelper::getValueOfChild(xml.RootNode(), QStringLiteral("androidSdk"));
+    } catch (const TError &) {
+        return QString();
+    }
 }

@@ -2,8 +2,8 @@
 #include "app/clisecret.h"
 
 #include "persist/language.h"
-#include "persist/messagetable.h"
 #include "publish/keytool.h"
+#include "publish/publishvalidation.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
 
@@ -22,18 +22,16 @@ struct TNewKeyRequest
     QString name, unit, organisation, city, state, country;
 };
 
-// The checks of the wizard's new-key page.
 void ValidateNewKey(const TNewKeyRequest &request)
 {
-    if (QFileInfo::exists(request.keyStore))
-        throw TError(FormatMessage(38));
-    if (request.password.size() < 6)
-        throw TError(FormatMessage(40));
-    if (request.validity < 25)
-        throw TError(FormatMessage(47));
-    if (request.name.isEmpty() && request.unit.isEmpty() && request.organisation.isEmpty() &&
-        request.city.isEmpty() && request.state.isEmpty() && request.country.isEmpty())
-        throw TError(FormatMessage(48));
+    TNewKeyInput input;
+    input.location = request.keyStore;
+    input.password = request.password;
+    input.confirmation = request.password;
+    input.validity = QString::number(request.validity);
+    input.names = {request.name, request.unit,  request.organisation,
+                   request.city, request.state, request.country};
+    TPublishValidation::Require(TPublishValidation::CheckNewKey(input));
 }
 
 bool ParseNewKeyRequest(const QStringList &arguments, TNewKeyRequest &request, QString &error,
@@ -58,7 +56,8 @@ bool ParseNewKeyRequest(const QStringList &arguments, TNewKeyRequest &request, Q
         {QStringLiteral("country"), QStringLiteral("Two-letter country code (C)."), value},
         {QStringLiteral("help"), QStringLiteral("Show this help.")},
     });
-    if (!ReadCommandLine(parser, QStringLiteral("new-key"), arguments, {QStringLiteral("keystore")}, error, helpOnly))
+    if (!ReadCommandLine(parser, QStringLiteral("new-key"), arguments, {QStringLiteral("keystore")},
+                         error, helpOnly))
         return false;
     if (helpOnly)
         return true;

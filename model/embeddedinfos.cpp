@@ -33,6 +33,8 @@ template <class T> std::unique_ptr<TEmbeddedInfo> CopyOf(const TEmbeddedInfo *so
     return copy;
 }
 
+} // namespace
+
 std::unique_ptr<TEmbeddedInfo> DeepCopy(const TEmbeddedInfo *source, int embeddedType)
 {
     switch (embeddedType) {
@@ -52,8 +54,6 @@ std::unique_ptr<TEmbeddedInfo> DeepCopy(const TEmbeddedInfo *source, int embedde
         return nullptr;
     }
 }
-
-} // namespace
 
 TEmbeddedInfos::~TEmbeddedInfos()
 {

@@ -61,3 +61,7 @@ private:
     QList<TEmbeddedInfo *> fInfos;
     QList<TEmbeddedTypeContent> fTypes;
 };
+
+// A free copy of an object of the class the kind code names (a GIF without
+// its timer); none for another code.
+std::unique_ptr<TEmbeddedInfo> DeepCopy(const TEmbeddedInfo *source, int embeddedType);

@@ -22,11 +22,12 @@ const QStringList &TCommandState::busyCommands()
         QStringLiteral("actConfig"),        kSave,
         QStringLiteral("actSaveProjectAs"), QStringLiteral("actImportProject"),
         QStringLiteral("actExportProject"), QStringLiteral("actBuild"),
-        QStringLiteral("actPreview"),       QStringLiteral("actClear"),         QStringLiteral("actSelectAll"),
-        QStringLiteral("actRemove"),        QStringLiteral("actMoveup"),
-        QStringLiteral("actMovedown"),      QStringLiteral("actMovefirst"),
-        QStringLiteral("actMovelast"),      QStringLiteral("actRenameProject"),
-        QStringLiteral("actCloseProject"),  QStringLiteral("actExit"),
+        QStringLiteral("actPreview"),       QStringLiteral("actClear"),
+        QStringLiteral("actSelectAll"),     QStringLiteral("actRemove"),
+        QStringLiteral("actMoveup"),        QStringLiteral("actMovedown"),
+        QStringLiteral("actMovefirst"),     QStringLiteral("actMovelast"),
+        QStringLiteral("actRenameProject"), QStringLiteral("actCloseProject"),
+        QStringLiteral("actExit"),
     };
     return names;
 }

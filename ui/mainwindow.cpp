@@ -8,6 +8,7 @@
 #include "publish/preview.h"
 #include "toolchain/apperror.h"
 #include "toolchain/folders.h"
+#include "ui/devicetesting.h"
 #include "ui/formlanguage.h"
 #include "ui/glyphs.h"
 #include "ui/inputstring.h"
@@ -164,6 +165,7 @@ void TfrmMain::ConnectCommands()
     ConnectGuarded(ui->actOpenRoot, &TfrmMain::actOpenRootExecute);
     ConnectGuarded(ui->actConfig, &TfrmMain::actConfigExecute);
     ConnectGuarded(ui->actPreview, &TfrmMain::actPreviewExecute);
+    ConnectGuarded(ui->actBuild, &TfrmMain::actBuildExecute);
     ConnectGuarded(ui->actCloseConfig, &TfrmMain::actCloseConfigExecute);
     connect(ui->actExit, &QAction::triggered, this, [this] { actExitExecute(); });
     connect(ui->btnCloseInstall, &QToolButton::clicked, ui->pnlInstallApk, &QWidget::hide);
@@ -175,6 +177,9 @@ void TfrmMain::ConnectCommands()
     connect(fSettingsTabs, &TSettingsTabs::settingsEdited, this, [this] { MarkModified(); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { UpdateCommandState(); });
     ConnectPageCommands();
+    ConnectEditorCommands();
+    ConnectPackageCommands();
+    ConnectDeviceCommands();
 }
 
 bool TfrmMain::FormCreate()
@@ -208,6 +213,7 @@ void TfrmMain::FormShow()
     ui->pgcPages->setCurrentIndex(kPreviewTab);
     fPreview->EnablePositionEditors(false);
     fSettingsTabs->ShowCoverSettings(true);
+    ShowOrHideRunMenu();
     UpdateCommandState();
 }
 
@@ -280,6 +286,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
     try {
         FormClose();
+        fAdbTool->Stop();
     } catch (const TError &error) {
         ShowError(this, error.message());
         event->ignore();

@@ -19,6 +19,7 @@ class TPageListPanel;
 class TPreview;
 class TPreviewPanel;
 class TSettingsTabs;
+class TAdbTool;
 
 namespace Ui {
 class TfrmMain;
@@ -64,6 +65,9 @@ public:
     void actAboutExecute();
     void actOpenRootExecute();
     void actPreviewExecute();
+    // Opens the publish wizard; after a build the magazine is saved to its
+    // project file, or counts as changed when it has none.
+    void actBuildExecute();
     void actConfigExecute();
     void actCloseConfigExecute();
 
@@ -103,6 +107,24 @@ public:
     const TImageInfo *shownPage() const { return fShownPage; }
     bool audioPlaying() const;
 
+    // Magazine packages.
+    void actExportProjectExecute();
+    void actImportProjectExecute();
+    // Saves the magazine beside the package and packs it; false when the
+    // user declined a question. Throws TError when it failed.
+    bool ExportPackage(const QString &package);
+    // Unpacks the package below the Magazines folder and opens its magazine;
+    // false when the user declined. Throws TError when it failed.
+    bool ImportPackage(const QString &package);
+
+    // Device testing: the Tool menu, the device list and the installation panel.
+    void ShowOrHideRunMenu();
+    void listVirtualDevicesMenu();
+    void InstallToDevices(const QStringList &serials, const QString &apkFile);
+    void actManageSDKExecute();
+    void actManageAVDExecute();
+    TAdbTool *adbTool() const { return fAdbTool; }
+
     void UpdateCommandState();
     void SetBusyState(bool busy);
     // The window's size, place and splitter as the last run left them;
@@ -133,6 +155,8 @@ private:
     void UpdateSearchTab();
     void ShowStatus(const QString &text);
     void ConnectPageCommands();
+    // The preview's zoom commands, the object editor and the window's undo.
+    void ConnectEditorCommands();
     void CreateThumbnailProgress();
     void iemFilesImageSelect();
     void MovePages(int move);
@@ -141,6 +165,9 @@ private:
     void ShowPageTexts(const TImageInfo *page);
     void StoreAudioText();
     void StoreSearchText();
+    void ConnectPackageCommands();
+    void ConnectDeviceCommands();
+    void miRunAppInClick(const QStringList &serials);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TPageListPanel *fPageList = nullptr;
@@ -159,6 +186,8 @@ private:
     QAudioOutput *fAudioOutput = nullptr;
     const TImageInfo *fShownPage = nullptr;
     bool fFillingEditors = false;
+
+    TAdbTool *fAdbTool = nullptr;
 
     TCommandState fCommandState;
     QString fProjectPath;

@@ -68,17 +68,6 @@ void TfrmMain::ConnectPageCommands()
     connect(fPageList, &TPageListPanel::selectAllRequested, ui->actSelectAll, &QAction::trigger);
     connect(fPageList, &TPageListPanel::removeRequested, ui->actRemove, &QAction::trigger);
     connect(fPageList, &TPageListPanel::pagesDropped, this, [this] { MarkModified(); });
-    // Undo and redo of moves; a text box keeps Ctrl+Z for its own text.
-    QUndoStack *moves = fPageList->undoStack();
-    QAction *undo = moves->createUndoAction(this, tr("&Undo"));
-    undo->setObjectName(QStringLiteral("actUndoMove"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = moves->createRedoAction(this, tr("&Redo"));
-    redo->setObjectName(QStringLiteral("actRedoMove"));
-    redo->setShortcut(QKeySequence::Redo);
-    addActions({undo, redo});
-    connect(undo, &QAction::triggered, this, [this] { MarkModified(); });
-    connect(redo, &QAction::triggered, this, [this] { MarkModified(); });
     connect(fPageList, &TPageListPanel::filesDropped, this,
             [this](const QStringList &paths) { RunGuarded(this, [&] { DropFiles(paths); }); });
     connect(fPreview->audioEdit(), &QLineEdit::textChanged, this, [this] { StoreAudioText(); });
@@ -157,6 +146,8 @@ void TfrmMain::actRemoveExecute()
     if (fPageList->count() == 0) {
         fPreview->ClearImage();
         fShownPage = nullptr;
+        // The records are freed: nothing that refers to them can be undone.
+        fPageList->undoStack()->clear();
         GetImageInfoPool()->Clear();
     }
     MarkModified();
@@ -257,7 +248,7 @@ void TfrmMain::ShowSelectedPage()
     if (!page)
         return;
     // A picture that cannot be read gets the preview's notice instead.
-    fPreview->ShowImage(page->resourceImage());
+    fPreview->ShowPage(fPageList->currentPage());
     fShownPage = page;
     UpdateCommandState();
 }
@@ -280,7 +271,7 @@ void TfrmMain::iemFilesImageSelect()
         fShownPage = page;
         // A missing picture still gets its own notice and its own texts:
         // nothing of the page shown before stays to be edited by mistake.
-        fPreview->ShowImage(page->resourceImage());
+        fPreview->ShowPage(fPageList->currentPage());
         ShowPageTexts(page);
         actStopAudioExecute();
     }

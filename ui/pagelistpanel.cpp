@@ -42,6 +42,61 @@ private:
     QList<int> fAfter;
 };
 
+// Pages added at the end of the list; pushed after they were added.
+class TAddPagesCommand : public QUndoCommand
+{
+public:
+    TAddPagesCommand(TPageListPanel *list, int first, const TImageInfoList &pages)
+        : QUndoCommand(QObject::tr("Add pages")), fList(list), fFirst(first), fPages(pages)
+    {}
+    void redo() override
+    {
+        if (fDone) {
+            fDone = false;
+            return;
+        }
+        QList<int> rows;
+        for (int i = 0; i < fPages.size(); ++i)
+            rows << fFirst + i;
+        fList->InsertPagesAt(rows, fPages);
+    }
+    void undo() override
+    {
+        QList<int> rows;
+        for (int i = 0; i < fPages.size(); ++i)
+            rows << fFirst + i;
+        fList->RemovePagesAt(rows);
+    }
+
+private:
+    TPageListPanel *fList;
+    int fFirst;
+    TImageInfoList fPages;
+    bool fDone = true;
+};
+
+// Pages taken out of the list; the page pool keeps their records, so undo
+// puts the same records back in their places.
+class TRemovePagesCommand : public QUndoCommand
+{
+public:
+    TRemovePagesCommand(TPageListPanel *list, QList<int> rows)
+        : QUndoCommand(QObject::tr("Remove pages")), fList(list), fRows(std::move(rows))
+    {
+        std::sort(fRows.begin(), fRows.end());
+        fRows.erase(std::unique(fRows.begin(), fRows.end()), fRows.end());
+        for (int row : std::as_const(fRows))
+            fPages << list->pages().at(row);
+    }
+    void redo() override { fList->RemovePagesAt(fRows); }
+    void undo() override { fList->InsertPagesAt(fRows, fPages); }
+
+private:
+    TPageListPanel *fList;
+    QList<int> fRows;
+    TImageInfoList fPages;
+};
+
 } // namespace
 
 TPageListModel::TPageListModel(QObject *parent) : QAbstractListModel(parent)
@@ -72,6 +127,14 @@ void TPageListModel::appendPages(const TImageInfoList &pages)
         return;
     beginInsertRows({}, int(fPages.size()), int(fPages.size() + pages.size()) - 1);
     fPages += pages;
+    endInsertRows();
+}
+
+void TPageListModel::insertPage(int row, TImageInfo *page)
+{
+    row = std::clamp(row, 0, int(fPages.size()));
+    beginInsertRows({}, row, row);
+    fPages.insert(row, page);
     endInsertRows();
 }
 
@@ -340,9 +403,40 @@ void TPageListPanel::setPages(const TImageInfoList &pages)
 
 void TPageListPanel::appendPages(const TImageInfoList &pages)
 {
-    fUndoStack->clear();
+    if (pages.isEmpty())
+        return;
+    const int first = count();
     fModel->appendPages(pages);
     Prefetch(pages);
+    fUndoStack->push(new TAddPagesCommand(this, first, pages));
+}
+
+void TPageListPanel::InsertPagesAt(const QList<int> &rows, const TImageInfoList &pages)
+{
+    fSelectionOrder.clear();
+    for (int i = 0; i < rows.size() && i < pages.size(); ++i)
+        fModel->insertPage(rows.at(i), pages.at(i));
+    Prefetch(pages);
+    // The pages back are the selection, the first of them current.
+    fRestoring = true;
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(fModel->index(row), fModel->index(row));
+    fView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    fView->selectionModel()->setCurrentIndex(fModel->index(rows.value(0)),
+                                             QItemSelectionModel::NoUpdate);
+    fSelectionOrder = rows;
+    fRestoring = false;
+    emit currentPageChanged();
+    emit selectionChanged();
+}
+
+void TPageListPanel::RemovePagesAt(const QList<int> &rows)
+{
+    fSelectionOrder.clear();
+    fModel->removeRowsAt(rows);
+    emit currentPageChanged();
+    emit selectionChanged();
 }
 
 void TPageListPanel::Prefetch(const TImageInfoList &pages)
@@ -467,12 +561,10 @@ void TPageListPanel::ApplySteps(const TPageSteps &steps, const QList<int> &selec
 
 void TPageListPanel::RemoveSelected()
 {
-    const QList<int> rows = fSelectionOrder;
-    fUndoStack->clear();
-    fSelectionOrder.clear();
-    fModel->removeRowsAt(rows);
-    emit currentPageChanged();
-    emit selectionChanged();
+    if (fSelectionOrder.isEmpty())
+        return;
+    // Pushing runs the command's redo, which removes the pages.
+    fUndoStack->push(new TRemovePagesCommand(this, fSelectionOrder));
 }
 
 bool TPageListPanel::eventFilter(QObject *watched, QEvent *event)

@@ -41,6 +41,7 @@ public:
     void setPages(const TImageInfoList &pages);
     void appendPages(const TImageInfoList &pages);
     const TImageInfoList &pages() const { return fPages; }
+    void insertPage(int row, TImageInfo *page);
     void removeRowsAt(QList<int> rows);
     void ApplySteps(const TPageSteps &steps);
     // Decoded thumbnails held now.
@@ -131,8 +132,13 @@ public:
     QListView *view() const { return fView; }
     TPageListModel *model() const { return fModel; }
     TThumbnailLoader *loader() const { return fLoader; }
-    // The moves, to undo and redo; any other change of the list empties it.
+    // The window's undo stack: moves, additions and removals of pages and the
+    // page editor's object changes. A new list of pages empties it.
     QUndoStack *undoStack() const { return fUndoStack; }
+    // Puts the pages at the rows (in ascending order) and selects them; used
+    // by undo and redo.
+    void InsertPagesAt(const QList<int> &rows, const TImageInfoList &pages);
+    void RemovePagesAt(const QList<int> &rows);
     // Runs the steps and puts the selection on `selected`; used by the moves
     // and by their undo.
     void ApplySteps(const TPageSteps &steps, const QList<int> &selected);

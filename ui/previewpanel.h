@@ -4,15 +4,19 @@
 #include <QWidget>
 
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
+class TImageInfo;
+class TPageEditor;
+class TPageView;
+class TPropertyPanel;
 
-// The "Page view" tab: the object tool column, the page preview, the
-// property panel and the page-audio bar. The preview and the editors are
-// filled in by the page editor; this panel holds their controls so the
-// command state can reach them.
+// The "Page view" tab: the object tool column, the page preview with its
+// zoom bar, the property panel and the page-audio bar.
 class TPreviewPanel : public QWidget
 {
     Q_OBJECT
@@ -30,31 +34,56 @@ public:
     // empty first page.
     void EnablePositionEditors(bool enabled);
 
-    // Shows the picture scaled into the preview; false when it cannot be
-    // read. imageSize() is then its size in pixels.
-    bool ShowImage(const QString &path);
-    // The page's picture is missing: a notice instead of any picture.
-    void ShowMissing(const QString &path);
+    // Shows the page's picture with its objects; a picture that cannot be
+    // read gets a notice instead. False then.
+    bool ShowPage(TImageInfo *page);
     void ClearImage();
-    const QSize &imageSize() const { return fImageSize; }
+    QSize imageSize() const;
     bool showsMissing() const { return fMissing; }
 
-    int zoom() const { return fZoom; }
-    int selectedObjectCount() const { return 0; }
+    TPageEditor *editor() const { return fEditor; }
+    TPageView *view() const { return fView; }
+    TPropertyPanel *propertyPanel() const { return fProperty; }
+
+    int zoom() const;
+    int selectedObjectCount() const;
     QLineEdit *audioEdit() const { return fAudio; }
+
+    void actFitWidthExecute();
+    void actFitHeightExecute();
+    void actReductionExecute();
+    void actZoominExecute();
+    void actZoomoutExecute();
+    void UpdateZoomLabel();
+    void SetHandMode();
+
+signals:
+    // An object's record changed.
+    void edited();
+    // The selection or the zoom changed: commands may change their state.
+    void commandStateChanged();
 
 private:
     QToolButton *addToolButton(const QString &name, const QString &caption);
+    void ShowMissing(const QString &path);
+    void ievPreviewSelectObject();
+    void ievPreviewObjectDblClick(int handle);
 
     // Buttons and the names of the actions they run.
     QList<std::pair<QToolButton *, QString>> fActionButtons;
 
-    int fZoom = 100;
     QList<QToolButton *> fObjectTools;
-    QList<QWidget *> fPositionEditors;
-    QStackedWidget *fProperty = nullptr;
+    QToolButton *fDelete = nullptr;
+    QButtonGroup *fTools = nullptr;
+    QToolButton *fHand = nullptr;
+    QLabel *fZoomLabel = nullptr;
+    QTimer *fZoomTimer = nullptr;
+    QStackedWidget *fPreviewStack = nullptr;
+    TPageView *fView = nullptr;
+    QLabel *fMissingNotice = nullptr;
+    TPageEditor *fEditor = nullptr;
+    TPropertyPanel *fProperty = nullptr;
     QLineEdit *fAudio = nullptr;
-    QLabel *fPreview = nullptr;
-    QSize fImageSize;
     bool fMissing = false;
+    bool fToolsEnabled = false;
 };

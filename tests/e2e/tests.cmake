@@ -28,3 +28,7 @@ add_test(NAME e2e_preview_in_browser
 set_tests_properties(e2e_preview_in_browser PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
+
+if(TARGET e2e_tst_projectpackage)
+    add_dependencies(e2e_tst_projectpackage vellumet-cli)
+endif()

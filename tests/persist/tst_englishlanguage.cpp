@@ -162,6 +162,23 @@ private:
             {155, "ss"},
             {170, ""},
             {171, ""},
+            // Refused page numbers and positions in the object properties.
+            {190, ""},
+            {191, ""},
+            // The publish wizard: a Java word as a package part, a build step.
+            {200, "s"},
+            {201, "dds"},
+            // Packages and device testing.
+            {210, "ss"},
+            {211, "s"},
+            {212, "ss"},
+            {213, "sss"},
+            {214, "sss"},
+            {215, "s"},
+            {216, "s"},
+            {217, "s"},
+            {218, "ss"},
+            {219, "s"},
         };
     }
 

@@ -3,22 +3,34 @@
 #include "acquire/thumbnails.h"
 #include "model/customcontent.h"
 #include "persist/language.h"
+#include "persist/messagetable.h"
 #include "persist/user.h"
+#include "support/fakeadb.h"
 #include "support_dialogs.h"
+#include "toolchain/folders.h"
+#include "ui/devicetesting.h"
 #include "ui/mainwindow.h"
+#include "ui/pageeditor.h"
 #include "ui/pagelistpanel.h"
+#include "ui/pageview.h"
+#include "ui/previewpanel.h"
+#include "ui/publishwizard.h"
 #include "ui/settingstabs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QListView>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +131,42 @@ private slots:
         Shoot("settings-view");
     }
 
+    // Each page of the publish wizard, centred on the main window, with the
+    // values a first build of a magazine shows.
+    void publishWizard()
+    {
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // After the window's start, which sets a new magazine's defaults.
+        TUser &settings = UserSettings();
+        settings.ApplicationName = "Northern Coast";
+        settings.packageName = "northerncoast";
+        settings.VersionName = "1.0";
+        TfrmPublish wizard(&window);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        wizard.move(window.geometry().center() - wizard.rect().center());
+        auto *pages = wizard.findChild<QStackedWidget *>("nbPublish");
+        const char *names[] = {"publish-icons",   "publish-keystore", "publish-key",
+                               "publish-new-key", "publish-identity", "publish-result"};
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            if (page == TfrmPublish::pgSelectKey)
+                wizard.findChild<QComboBox *>("cbbSelectKey")->addItem("release");
+            if (page == TfrmPublish::pgNewKey) {
+                wizard.findChild<QLineEdit *>("edtNewLocation")
+                    ->setText(GetUserDataFolder() + "Keys/northern.key");
+                wizard.findChild<QLineEdit *>("edtCN")->setText("Marta Lindqvist");
+            }
+            if (page == TfrmPublish::pgSignResult)
+                wizard.findChild<QLabel *>("lblSuccess")
+                    ->setText(FormatMessage(66, {"Northern Coast.apk"}));
+            Shoot(names[page]);
+        }
+    }
+
     // Thirty pages with their thumbnails, the fourth one selected and shown.
     void pageList()
     {
@@ -145,6 +193,90 @@ private slots:
         window.pageList()->selectRow(3);
         QTRY_COMPARE_WITH_TIMEOUT(window.pageList()->loader()->pending(), 0, 60000);
         Shoot("page-list");
+    }
+
+    // The page view with one object of each kind, the text box selected with
+    // its property panel, at 75 % and 150 %.
+    void pageView()
+    {
+        QTemporaryDir pictures;
+        QImage page(827, 1170, QImage::Format_RGB32);
+        page.fill(QColor(250, 246, 236));
+        QPainter painter(&page);
+        QFont font = painter.font();
+        font.setPixelSize(22);
+        painter.setFont(font);
+        for (int y = 60; y < 1140; y += 34)
+            painter.drawText(40, y,
+                             QString("The quick brown fox jumps over the lazy dog. ").repeated(2));
+        painter.end();
+        const QString path = pictures.filePath("page.jpg");
+        QVERIFY(page.save(path));
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.AddPages({path});
+        auto *preview = window.findChild<TPreviewPanel *>("pnlPageView");
+        const QRect boxes[] = {QRect(60, 80, 300, 60),    QRect(420, 70, 340, 120),
+                               QRect(60, 240, 260, 200),  QRect(420, 260, 300, 90),
+                               QRect(420, 400, 300, 100), QRect(60, 500, 200, 200)};
+        for (int kind = et_Link; kind <= et_Gif; ++kind) {
+            preview->editor()->setTool(kind);
+            emit preview->view()->newObject(boxes[kind]);
+        }
+        preview->view()->setSelection({et_Text});
+        for (int zoom : {75, 150}) {
+            preview->view()->setZoom(zoom);
+            preview->view()->centerOn(preview->view()->object(et_Text));
+            preview->UpdateZoomLabel();
+            Shoot(QString("page-view-%1").arg(zoom));
+        }
+    }
+
+    // The Tool menu's device list and the installation panel after one app
+    // went onto a device and another was refused, on a fake bridge.
+    void installPanel()
+    {
+        const QString sdk = MakeFakeAdbSdk(fHome.filePath("sdk"));
+        QVERIFY(!sdk.isEmpty());
+        UserSettings().androidSdk = sdk + "/";
+        qputenv("FAKE_ADB_DEVICES", "List of devices attached\nemulator-5554\tdevice\n"
+                                    "R58M12\tdevice\n0123ABC\tunauthorized\n");
+        TfrmMain window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ShowOrHideRunMenu();
+
+        QMenu *tool = window.findChild<QMenu *>("miRun");
+        QMenu *devices = window.findChild<QMenu *>("miRunAppIn");
+        window.menuBar()->setActiveAction(tool->menuAction());
+        QTRY_VERIFY(tool->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(devices->actions().size() > 2, 10000);
+        tool->setActiveAction(devices->menuAction());
+        QTRY_VERIFY(devices->isVisible());
+        Shoot("tool-menu-devices");
+        tool->close();
+        QTRY_VERIFY(!tool->isVisible());
+
+        const QString apk = fHome.filePath("Northern Coast.apk");
+        QFile file(apk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("FAKE_ADB_INSTALL", "Performing Streamed Install\nSuccess\n");
+        window.InstallToDevices({"emulator-5554"}, apk);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        qputenv("FAKE_ADB_INSTALL", "Performing Streamed Install\nadb: failed to install "
+                                    "Northern Coast.apk: Failure "
+                                    "[INSTALL_FAILED_UPDATE_INCOMPATIBLE: signatures do not "
+                                    "match newer version]\n");
+        qputenv("FAKE_ADB_EXIT", "1");
+        window.InstallToDevices({"R58M12"}, apk);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.adbTool()->isBusy(), 10000);
+        QTest::qWait(200);
+        Shoot("installation-panel");
+        qunsetenv("FAKE_ADB_EXIT");
     }
 
     // Each settings tab with the phone screen it previews, for a magazine

@@ -6,12 +6,18 @@
 #include "ui/about.h"
 #include "ui/inputstring.h"
 #include "ui/mainwindow.h"
+#include "ui/pageeditor.h"
+#include "ui/pageview.h"
+#include "ui/previewpanel.h"
+#include "ui/publishwizard.h"
 #include "ui/settingstabs.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +129,30 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
+    // The property panel of each kind of object, shown with its object
+    // selected.
+    void propertyPages()
+    {
+        TfrmMain window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QImage page(300, 400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        const QString path = fHome.filePath("objects.png");
+        QVERIFY(page.save(path));
+        window.AddPages({path});
+        auto *preview = window.findChild<TPreviewPanel *>("pnlPageView");
+        QStringList faults;
+        for (int kind = et_Link; kind <= et_Gif; ++kind) {
+            preview->editor()->setTool(kind);
+            emit preview->view()->newObject(QRect(10, 10 + 50 * kind, 100, 40));
+            QCOMPARE(preview->view()->selection(), QList<int>{kind});
+            faults += UnnamedIn(&window);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+
     // Menus are read when they open; their entries need names as well.
     void menus()
     {
@@ -147,6 +177,13 @@ private slots:
         input.showcaption = "Magazine name";
         input.show();
         faults += UnnamedIn(&input);
+        TfrmPublish publish;
+        publish.show();
+        auto *pages = publish.findChild<QStackedWidget *>("nbPublish");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            faults += UnnamedIn(&publish);
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
@@ -159,7 +196,7 @@ private slots:
         window.findChild<QWidget *>("pnlInstallApk")->show();
         QStringList visited;
         QWidget *start = window.findChild<QWidget *>("iemFiles");
-        for (QWidget *w = start; visited.size() < 200; w = w->nextInFocusChain()) {
+        for (QWidget *w = start; visited.size() < 2000; w = w->nextInFocusChain()) {
             visited << w->objectName();
             if (w->nextInFocusChain() == start)
                 break;

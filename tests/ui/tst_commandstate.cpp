@@ -61,9 +61,10 @@ private slots:
         QTest::addColumn<bool>("audioReadOnly");
 
         const QStringList idleAudio = kIdle + QStringList{"actSelectAudio", "actClearAudio"};
-        const QStringList withPages = QStringList{"actExportProject", "actBuild", "actPreview", "actClear",
-                                                  "actSelectAll", "actCloseProject"} +
-                                      idleAudio;
+        const QStringList withPages =
+            QStringList{"actExportProject", "actBuild",     "actPreview",
+                        "actClear",         "actSelectAll", "actCloseProject"} +
+            idleAudio;
 
         QTest::newRow("no pages") << 0 << QList<int>{} << ""
                                   << "" << true << false << 100 << kIdle << "Pages: 0" << true;

@@ -99,7 +99,7 @@ private slots:
         for (QAction *top : window.menuBar()->actions())
             if (top->isVisible())
                 titles << top->text();
-        QCOMPARE(titles, QStringList({"&File", "&Image", "&Build", "&Help"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Image", "&Build", "&Help"}));
         QCOMPARE(
             MenuEntries(window.findChild<QMenu *>("miFile")),
             QStringList({"actAddImageFiles", "actAddImageFolder", "actAddPDF", "-",
@@ -323,10 +323,9 @@ private slots:
         AddPages(window, 2);
         window.SetBusyState(true);
         window.UpdateCommandState();
-        for (const char *name :
-             {"actLoadProject", "actImportProject", "actConfig", "actRenameProject",
-              "actCloseProject", "actSaveProjectAs", "actExit", "actAddPDF", "actBuild",
-              "actPreview"})
+        for (const char *name : {"actLoadProject", "actImportProject", "actConfig",
+                                 "actRenameProject", "actCloseProject", "actSaveProjectAs",
+                                 "actExit", "actAddPDF", "actBuild", "actPreview"})
             QVERIFY2(!window.findChild<QAction *>(name)->isEnabled(), name);
         QVERIFY(!window.findChild<QWidget *>("btnAddImages")->isEnabled());
         QVERIFY(!window.close());

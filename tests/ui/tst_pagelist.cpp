@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 #include <memory>
 
@@ -187,9 +188,10 @@ private slots:
     {
         TfrmMain window;
         TPageListPanel *list = FivePages(window, {3, 1});
-        QAction *undo = window.findChild<QAction *>("actUndoMove");
-        QAction *redo = window.findChild<QAction *>("actRedoMove");
-        QVERIFY(!undo->isEnabled());
+        QAction *undo = window.findChild<QAction *>("actUndo");
+        QAction *redo = window.findChild<QAction *>("actRedo");
+        // Adding the pages is the step before the moves.
+        const int added = list->undoStack()->index();
         window.findChild<QAction *>("actMovedown")->trigger();
         window.findChild<QAction *>("actMovefirst")->trigger();
         QCOMPARE(Order(list), QString("BADCE"));
@@ -203,15 +205,50 @@ private slots:
         undo->trigger();
         QCOMPARE(Order(list), QString("ABCDE"));
         QCOMPARE(list->selectedRows(), QList<int>({3, 1}));
-        QVERIFY(!undo->isEnabled());
+        QCOMPARE(list->undoStack()->index(), added);
         redo->trigger();
         QCOMPARE(Order(list), QString("ACBED"));
         QCOMPARE(list->selectedRows(), QList<int>({4, 2}));
 
-        // Any other change of the list ends what can be undone.
+        // A new change drops what could be redone.
+        undo->trigger();
         window.AddPages(Pictures("F"));
-        QVERIFY(!undo->isEnabled());
+        QCOMPARE(Order(list), QString("ABCDEF"));
         QVERIFY(!redo->isEnabled());
+        undo->trigger();
+        QCOMPARE(Order(list), QString("ABCDE"));
+    }
+
+    // Removed pages come back in their places, selected; added ones go again.
+    void addAndRemoveAreUndoable()
+    {
+        TfrmMain window;
+        TPageListPanel *list = FivePages(window, {3, 1});
+        QAction *undo = window.findChild<QAction *>("actUndo");
+        QAction *redo = window.findChild<QAction *>("actRedo");
+        PressButton(QMessageBox::Yes);
+        window.findChild<QAction *>("actRemove")->trigger();
+        QCOMPARE(Order(list), QString("ACE"));
+        window.actSaveProject()->setEnabled(false);
+        undo->trigger();
+        QCOMPARE(Order(list), QString("ABCDE"));
+        QCOMPARE(list->selectedRows(), QList<int>({1, 3}));
+        QCOMPARE(window.shownPage(), list->pages().at(1));
+        QVERIFY(window.actSaveProject()->isEnabled());
+        redo->trigger();
+        QCOMPARE(Order(list), QString("ACE"));
+        undo->trigger();
+        undo->trigger();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(!undo->isEnabled());
+        redo->trigger();
+        QCOMPARE(Order(list), QString("ABCDE"));
+        // Removing every page frees the records: that cannot be undone.
+        window.actSelectAllExecute();
+        PressButton(QMessageBox::Yes);
+        window.findChild<QAction *>("actRemove")->trigger();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(!undo->isEnabled());
     }
 
     void draggingMovesThroughTheSameCode()
@@ -451,7 +488,7 @@ private slots:
         window.pageList()->selectRow(1);
         QCOMPARE(window.shownPage(), window.pageList()->pages().at(1));
         QVERIFY(preview->showsMissing());
-        QVERIFY(preview->findChild<QLabel *>("ievPreview")->text().contains(missing));
+        QVERIFY(preview->findChild<QLabel *>("lblPageMissing")->text().contains(missing));
         // Nothing of the page before stays to be edited.
         QCOMPARE(window.findChild<QLineEdit *>("edtAudio")->text(), QString());
         QVERIFY(!window.findChild<QWidget *>("btnAddLink")->isEnabled());
