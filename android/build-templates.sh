@@ -3,8 +3,10 @@
 # "TessaroAdMob" (the reader with a banner strip), into the given folder
 # (the program's Resources/ folder). Each template is a compiled app without
 # its assets: res/ and resources.arsc and AndroidManifest.xml as the resource
-# compiler wrote them, lib/pdfjs/ with the PDF renderer, and the code file
-# reader.bin, the app's classes.dex enciphered with the program's key.
+# compiler wrote them, assets/pdfjs/ with the PDF renderer, and the code file
+# reader.bin, the app's classes.dex enciphered with the program's key; and
+# bundle/ with the manifest, the resource table and the compiled XML in the
+# protocol-buffer form an App Bundle carries.
 #
 # Usage: android/build-templates.sh <output folder> [<work folder>]
 #
@@ -38,6 +40,7 @@ pdfjs="$root/node_modules/pdfjs-dist"
 
 [[ -f "$framework" ]] || fail "the Android framework resources are missing ($framework): install the package android-framework-res"
 command -v aapt >/dev/null || fail "aapt is missing: install the package aapt"
+command -v aapt2 >/dev/null || fail "aapt2 is missing: install the package aapt"
 command -v java >/dev/null || fail "java is missing: install a Java runtime"
 [[ -f "$reader/reader.html" ]] || fail "the reader page $reader/reader.html is missing"
 for f in legacy/build/pdf.min.js legacy/build/pdf.worker.min.js cmaps standard_fonts; do
@@ -95,14 +98,25 @@ build_template() {
     aapt package -f -M "$template/$variant/AndroidManifest.xml" -S "$res" -I "$framework" \
         -F "$stage/resources.ap_"
 
+    # The same resources for App Bundles. This aapt2 predates <queries> and
+    # only warns about it; the element is kept.
+    rm -rf "$stage/compiled.zip" "$stage/proto.ap_"
+    aapt2 compile --dir "$res" -o "$stage/compiled.zip"
+    aapt2 link --proto-format --warn-manifest-validation -I "$framework" \
+        --manifest "$template/$variant/AndroidManifest.xml" -o "$stage/proto.ap_" \
+        "$stage/compiled.zip" 2>&1 | { grep -v "unexpected element <queries>" || true; } >&2
+
     local next="$out/$name.new"
     rm -rf "$next"
-    mkdir -p "$next"
+    mkdir -p "$next/bundle"
     (cd "$next" && unzip -q "$stage/resources.ap_")
+    (cd "$next/bundle" && unzip -q "$stage/proto.ap_" AndroidManifest.xml resources.pb 'res/*.xml')
 
-    mkdir -p "$next/lib/pdfjs"
-    cp "$pdfjs/legacy/build/pdf.min.js" "$pdfjs/legacy/build/pdf.worker.min.js" "$next/lib/pdfjs/"
-    cp -R "$pdfjs/cmaps" "$pdfjs/standard_fonts" "$next/lib/pdfjs/"
+    # Below assets/, not lib/: stores take every folder of lib/ for native
+    # code of one processor type.
+    mkdir -p "$next/assets/pdfjs"
+    cp "$pdfjs/legacy/build/pdf.min.js" "$pdfjs/legacy/build/pdf.worker.min.js" "$next/assets/pdfjs/"
+    cp -R "$pdfjs/cmaps" "$pdfjs/standard_fonts" "$next/assets/pdfjs/"
 
     java "$template/generators/Rc4.java" "$key" "$work/classes.dex" "$next/reader.bin"
 

@@ -58,6 +58,7 @@ struct TBuildRequest
     QString publishId;
     bool publishIdGiven = false;
     QString androidSdk;
+    TPackageFormat format = TPackageFormat::Apk;
     bool verbose = false;
 };
 
@@ -81,12 +82,16 @@ void AddBuildOptions(QCommandLineParser &parser)
          QStringLiteral("A file whose first line is the signing key's password."),
          QStringLiteral("FILE")},
         {QStringLiteral("out"), QStringLiteral("The app file to write."),
-         QStringLiteral("FILE.apk")},
+         QStringLiteral("FILE.apk|FILE.aab")},
         {QStringLiteral("ads"), QStringLiteral("Build the app template with advertising.")},
         {QStringLiteral("publish-id"), QStringLiteral("The advertising publisher id."),
          QStringLiteral("ID")},
         {QStringLiteral("android-sdk"), QStringLiteral("The Android SDK folder (for alignment)."),
          QStringLiteral("DIR")},
+        {QStringLiteral("format"),
+         QStringLiteral("apk (the default: other stores, direct install) or aab (an App Bundle "
+                        "for Google Play)."),
+         QStringLiteral("FORMAT")},
         {QStringLiteral("verbose"), QStringLiteral("Report each build step on standard error.")},
         {QStringLiteral("help"), QStringLiteral("Show this help.")},
     });
@@ -127,6 +132,13 @@ bool ParseBuildRequest(const QStringList &arguments, TBuildRequest &request, QSt
     request.publishId = parser.value(QStringLiteral("publish-id"));
     request.androidSdk = parser.value(QStringLiteral("android-sdk"));
     request.verbose = parser.isSet(QStringLiteral("verbose"));
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == QLatin1String("aab")) {
+        request.format = TPackageFormat::Bundle;
+    } else if (!format.isEmpty() && format != QLatin1String("apk")) {
+        error = QStringLiteral("--format takes apk or aab");
+        return false;
+    }
 
     TSecretSource store;
     store.hasValue = parser.isSet(QStringLiteral("storepass"));
@@ -235,6 +247,7 @@ QString Build(const TBuildRequest &request, QTextStream &err)
 
     TPublish publish(&snapshot, &cover);
     publish.setInputFiles({request.project});
+    publish.setPackageFormat(request.format);
     QElapsedTimer clock;
     clock.start();
     if (request.verbose) {
@@ -273,6 +286,8 @@ QString BuildCommandHelp()
   --keypass PASS         the key's password; or --keypass-file FILE, or
                          VELLUMET_KEYPASS (default: the store's password)
   --out FILE.apk         the app file to write (replaced when it exists)
+  --format apk|aab       apk (default): an APK for other stores and direct
+                         installs; aab: an App Bundle for Google Play
   --ads                  build the template with advertising; the publisher id
                          comes from --publish-id ID or from the project
   --android-sdk DIR      the Android SDK folder used for alignment (default:

@@ -91,10 +91,16 @@ bool TAppResource::CopyResources(const QString &destPath, int index, QString *fa
     if (!QDir().mkpath(dest + QStringLiteral("res")))
         return fail(dest + QStringLiteral("res"), systemReason());
 
-    for (const char *folder : {"res/drawable", "res/raw", "res/layout", "lib"}) {
+    // pdf.js lies below assets/, where stores do not take it for native
+    // code; lib/ is for native libraries, which the templates may lack.
+    for (const char *folder : {"res/drawable", "res/raw", "res/layout", "assets/pdfjs", "lib"}) {
         const QString source = root + QLatin1String(folder);
-        if (!QFileInfo(source).isDir())
+        const bool optional = qstrcmp(folder, "lib") == 0;
+        if (!QFileInfo(source).isDir()) {
+            if (optional)
+                continue;
             return fail(source, missing);
+        }
         if (!CopyFolder(source, dest + QLatin1String(folder), failure))
             return false;
     }

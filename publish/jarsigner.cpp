@@ -88,6 +88,41 @@ void TJarSigner::signApkFile(const QString &storeFile, const QString &storePassw
     QFile::remove(apkFile);
 }
 
+void TJarSigner::signBundleFile(const QString &storeFile, const QString &storePassword,
+                                const QString &keyName, const QString &keyPassword,
+                                const QString &bundleFile, const QString &destBundle)
+{
+    if (!QFileInfo::exists(bundleFile))
+        throw TError(QStringLiteral("File \"%1\" not exists.").arg(bundleFile));
+    CheckDestinationFile(destBundle);
+    const qint64 size = QFileInfo(bundleFile).size();
+    TSideFile signedBundle(destBundle);
+    try {
+        SignJar(storeFile, storePassword, keyName, keyPassword, bundleFile);
+        // The staging folder may lie on another disk than the destination:
+        // copied into the side file, then renamed over the destination.
+        QFile source(bundleFile);
+        QFile target(signedBundle.path());
+        if (!source.open(QIODevice::ReadOnly))
+            throw CannotWrite(destBundle, source.errorString());
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw CannotWrite(destBundle, target.errorString());
+        while (!source.atEnd()) {
+            const QByteArray block = source.read(1 << 20);
+            if (block.isEmpty() || target.write(block) != block.size())
+                throw CannotWrite(destBundle, target.errorString());
+        }
+        if (!target.flush())
+            throw CannotWrite(destBundle, target.errorString());
+        target.close();
+        signedBundle.ReplaceDestination();
+    } catch (const TError &) {
+        ThrowIfNoRoomFor(destBundle, size);
+        throw;
+    }
+    QFile::remove(bundleFile);
+}
+
 void TJarSigner::SignJar(const QString &storeFile, const QString &storePassword,
                          const QString &keyName, const QString &keyPassword, const QString &apkFile)
 {

@@ -25,6 +25,14 @@ public:
                      const QString &keyPassword, const QString &apkFile, const QString &sdkRoot,
                      const QString &destApk);
 
+    // Signs the packed App Bundle bundleFile in place with a JAR signature,
+    // the one scheme bundles carry (the store signs the APKs it makes), puts
+    // it at destBundle and deletes bundleFile. Throws TError like
+    // signApkFile; destBundle then stays as it was.
+    void signBundleFile(const QString &storeFile, const QString &storePassword,
+                        const QString &keyName, const QString &keyPassword,
+                        const QString &bundleFile, const QString &destBundle);
+
 private:
     void SignJar(const QString &storeFile, const QString &storePassword, const QString &keyName,
                  const QString &keyPassword, const QString &apkFile);

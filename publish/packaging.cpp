@@ -1,67 +1,18 @@
 #include "publish/packaging.h"
 
+#include "publish/zipwriter.h"
 #include "toolchain/folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <zip.h>
-
 namespace {
 
 const QString kCompressedFolder = QStringLiteral("assets");
-
-class TZipWriter
-{
-public:
-    explicit TZipWriter(const QString &path)
-    {
-        int error = 0;
-        fArchive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    }
-    ~TZipWriter()
-    {
-        if (fArchive)
-            zip_discard(fArchive);
-    }
-    TZipWriter(const TZipWriter &) = delete;
-    TZipWriter &operator=(const TZipWriter &) = delete;
-
-    bool isOpen() const { return fArchive != nullptr; }
-
-    bool AddFolder(const QString &name)
-    {
-        return zip_dir_add(fArchive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
-    }
-
-    bool AddFile(const QString &name, const QString &path, bool compressed)
-    {
-        // The file is read only when the archive is closed.
-        zip_source_t *source =
-            zip_source_file(fArchive, QFile::encodeName(path).constData(), 0, -1);
-        if (!source)
-            return false;
-        const zip_int64_t index =
-            zip_file_add(fArchive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        return zip_set_file_compression(fArchive, zip_uint64_t(index),
-                                        compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
-    }
-
-    bool Close()
-    {
-        const bool closed = zip_close(fArchive) == 0;
-        if (closed)
-            fArchive = nullptr;
-        return closed;
-    }
-
-private:
-    zip_t *fArchive = nullptr;
-};
+// Android 11 and newer refuse to install an app whose resource table is
+// compressed (or not 4-byte aligned): the system maps it straight from the
+// package.
+const QString kStoredTopLevelFile = QStringLiteral("resources.arsc");
 
 const QDir::Filters kEveryEntry =
     QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
@@ -121,7 +72,8 @@ QString ZipStagingFolder(const QString &stagingFolder, const QString &destinatio
                 complete = AddTree(zip, entry.filePath(), entry.fileName() + QLatin1Char('/'),
                                    entry.fileName() == kCompressedFolder);
             else if (entry.isFile())
-                complete = zip.AddFile(entry.fileName(), entry.filePath(), true);
+                complete = zip.AddFile(entry.fileName(), entry.filePath(),
+                                       entry.fileName() != kStoredTopLevelFile);
         }
         // A half-made archive must not be taken for the package.
         if (complete)

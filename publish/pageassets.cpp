@@ -235,9 +235,10 @@ void DropNativeLibs(const TImageInfoList &pages, const QString &assetsFolder)
             return;
     QDir staging(ExcludeBackslash(assetsFolder));
     staging.cdUp();
-    const QString lib = staging.filePath(QStringLiteral("lib"));
-    if (QFileInfo(lib).isDir())
-        DeleteFolder(lib);
+    for (const QString &renderer : {staging.filePath(QStringLiteral("lib")),
+                                    staging.filePath(QStringLiteral("assets/pdfjs"))})
+        if (QFileInfo(renderer).isDir())
+            DeleteFolder(renderer);
 }
 
 void WritePageAssets(const TImageInfoPool &pages, const QString &assetsFolder,

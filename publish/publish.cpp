@@ -6,6 +6,7 @@
 #include "model/imageinfopool.h"
 #include "persist/messagetable.h"
 #include "persist/user.h"
+#include "publish/bundle.h"
 #include "publish/coverwriter.h"
 #include "publish/destination.h"
 #include "publish/jarsigner.h"
@@ -263,18 +264,29 @@ void TPublish::Build(const QString &storeFile, const QString &storePassword, con
     // What can be known before the first file is written is checked first.
     CheckDestinationFile(destPath, BuildInputs(storeFile));
     CheckPages(FimagePool->list());
-    RequireZipalign(UserSettings().androidSdk);
+    const bool bundle = fPackageFormat == TPackageFormat::Bundle;
+    // A bundle is never installed as it is: the store aligns the APKs it
+    // makes of it.
+    if (!bundle)
+        RequireZipalign(UserSettings().androidSdk);
     CheckDestinationWritable(destPath);
 
     FillStagingFolder(publishId);
 
     Report(ps_ZipStagingFolder);
-    const QString archive = ZipStagingFolder(fStagingFolder, destPath);
-    if (archive.isEmpty())
-        throw TError(FormatMessage(kNoArchiveEntry));
-
-    Report(ps_SignPackage);
-    SignPackage(storeFile, storePassword, keyName, keyPassword, archive, destPath);
+    if (bundle) {
+        const QString archive = fStagingFolder + QFileInfo(destPath).fileName();
+        WriteBundle(fBookResource->getRootPath(), fStagingFolder, archive);
+        Report(ps_SignPackage);
+        TJarSigner().signBundleFile(storeFile, storePassword, keyName, keyPassword, archive,
+                                    destPath);
+    } else {
+        const QString archive = ZipStagingFolder(fStagingFolder, destPath);
+        if (archive.isEmpty())
+            throw TError(FormatMessage(kNoArchiveEntry));
+        Report(ps_SignPackage);
+        SignPackage(storeFile, storePassword, keyName, keyPassword, archive, destPath);
+    }
 
     // The package is complete: from here on there is nothing left to cancel.
     if (fOnProgress)

@@ -12,6 +12,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev libzip-dev libpoppler-qt6-dev
     ghostscript openjdk-17-jdk-headless
     aapt zipalign apksigner adb libsmali-java android-framework-res dexdump
+    protobuf-compiler libprotobuf-dev
     chromium fonts-dejavu-core zip unzip openssl xvfb xauth
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -1,10 +1,10 @@
-// PDF pages are drawn by pdf.js from lib/pdfjs/. The library is absent from
+// PDF pages are drawn by pdf.js from assets/pdfjs/. The library is absent from
 // apps without PDF pages, so it is fetched only by magazines that have them,
 // while the cover still shows.
 (function (V) {
   'use strict';
 
-  var LIBRARY = 'lib/pdfjs/';
+  var LIBRARY = 'assets/pdfjs/';
   var libraryPromise = null;
   var documents = {};
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs a staging folder into a signed, aligned package the way the build
-# does, with the stock tools: top-level files and assets/ compressed, res/
-# and lib/ stored, a v1 (JAR) signature made with a throwaway key, then
-# aligned to 4 bytes.
+# does, with the stock tools: top-level files but resources.arsc and assets/
+# compressed, resources.arsc, res/ and lib/ stored, aligned to 4 bytes, then
+# signed with a throwaway key by every scheme (v1, v2, v3).
 #
 # Usage: assemble-apk.sh <staging folder> <package file> <work folder>
 # The work folder keeps the throwaway key store between runs.
@@ -32,7 +32,7 @@ rm -f "$archive"
     stored=()
     for entry in *; do
         case "$entry" in
-        res | lib) stored+=("$entry") ;;
+        res | lib | resources.arsc) stored+=("$entry") ;;
         *) compressed+=("$entry") ;;
         esac
     done
@@ -42,7 +42,11 @@ rm -f "$archive"
     fi
 )
 
-jarsigner -keystore "$store" -storepass throwaway -keypass throwaway \
-    -digestalg SHA-256 -sigalg SHA256withRSA "$archive" magazine >/dev/null
-zipalign -p -f 4 "$archive" "$out"
-rm -f "$archive"
+# Apps that target API 30 and newer need a v2 signature or newer; apksigner
+# signs after the alignment, which it keeps.
+aligned="$work/aligned.zip"
+zipalign -p -f 4 "$archive" "$aligned"
+apksigner sign --ks "$store" --ks-pass pass:throwaway --key-pass pass:throwaway \
+    --ks-key-alias magazine --v1-signing-enabled true --v2-signing-enabled true \
+    --v3-signing-enabled true --out "$out" "$aligned"
+rm -f "$archive" "$aligned"

@@ -30,8 +30,11 @@ apk="$work/magazine.apk"
 
 # Signature and alignment.
 if signature=$(apksigner verify --verbose --min-sdk-version 21 "$apk" 2>&1); then
-    grep -q "Verified using v1 scheme (JAR signing): true" <<<"$signature" ||
-        fail "no v1 signature: $signature"
+    for scheme in "v1 scheme (JAR signing)" "v2 scheme (APK Signature Scheme v2)" \
+        "v3 scheme (APK Signature Scheme v3)"; do
+        grep -qF "Verified using $scheme: true" <<<"$signature" ||
+            fail "no $scheme signature: $signature"
+    done
 else
     fail "apksigner verify: $signature"
 fi
@@ -43,11 +46,20 @@ expect_badging() {
     grep -qF -- "$1" <<<"$badging" || fail "aapt dump badging lacks: $1"
 }
 expect_badging "sdkVersion:'21'"
-expect_badging "targetSdkVersion:'29'"
+expect_badging "targetSdkVersion:'36'"
 expect_badging "uses-permission: name='android.permission.INTERNET'"
 expect_badging "versionCode='1' versionName='template-version-name'"
 expect_badging "application-label:'template-application-label'"
 expect_badging "launchable-activity: name='com.korvane.vellumet.reader.MainActivity'  label='template-launcher-label'"
+grep -q "native-code" <<<"$badging" && fail "aapt dump badging reports native code"
+# Apps that target API 31 and newer must say whether the launcher activity
+# is exported; badging does not show it, the manifest tree does.
+tree=$(aapt dump xmltree "$apk" AndroidManifest.xml)
+awk '/E: activity/ { inside = 1 } inside && /android:exported/ { print; exit }' <<<"$tree" |
+    grep -q "0xffffffff" || fail "the launcher activity is not exported"
+for scheme in https http mailto tel; do
+    grep -q "android:scheme.*\"$scheme\"" <<<"$tree" || fail "no <queries> intent for $scheme"
+done
 if [[ "$variant" == ads ]]; then
     expect_badging "uses-permission: name='android.permission.ACCESS_NETWORK_STATE'"
 else
@@ -63,10 +75,10 @@ required=(AndroidManifest.xml classes.dex resources.arsc res/layout/main.xml res
     res/raw/reader_ads.js res/raw/flip.wav res/drawable/icon.png res/drawable/load.png
     res/drawable/thumbnail.png assets/images.xml assets/thumbnail10.png)
 if [[ "$kind" == pdf ]]; then
-    required+=(assets/pdffile1.pdf lib/pdfjs/pdf.min.js lib/pdfjs/pdf.worker.min.js)
+    required+=(assets/pdffile1.pdf assets/pdfjs/pdf.min.js assets/pdfjs/pdf.worker.min.js)
 else
     required+=(assets/image1.jpg assets/image10.jpg)
-    grep -q " lib/" <<<"$listing" && fail "a magazine without PDF pages still holds lib/"
+    grep -q " assets/pdfjs/" <<<"$listing" && fail "a magazine without PDF pages still holds pdf.js"
 fi
 for entry in "${required[@]}"; do
     [[ -n "$(method_of "$entry")" ]] || fail "missing entry $entry"
@@ -74,10 +86,18 @@ done
 while read -r method name; do
     case "$name" in
     */) ;;
-    res/* | lib/*) [[ "$method" == stor ]] || fail "$name is compressed ($method)" ;;
+    res/* | lib/* | resources.arsc) [[ "$method" == stor ]] || fail "$name is compressed ($method)" ;;
     esac
+    # Stores count every folder of lib/ as a processor type.
+    case "$name" in
+    lib/ | lib/*/ | lib/*/*.so) ;;
+    lib/*) fail "$name is in lib/ but no native library" ;;
+    esac
+    if [[ "$name" == /* || "/$name/" == */../* ]]; then
+        fail "the entry name $name starts with / or holds .."
+    fi
 done < <(awk 'NF >= 9 && $1 ~ /^-/ { print $6, $NF }' <<<"$listing")
-for entry in AndroidManifest.xml classes.dex resources.arsc assets/images.xml; do
+for entry in AndroidManifest.xml classes.dex assets/images.xml; do
     [[ "$(method_of "$entry")" == defN ]] || fail "$entry is not compressed"
 done
 

@@ -6,8 +6,9 @@
 #
 # Usage: make-magazine.sh <template folder> <pictures|pdf> <staging folder> [pages] [publish id]
 #   pictures: every page is a JPEG picture (image<k>.jpg, 150 dpi A4);
-#             lib/ is removed, as the build does when no page is a PDF page.
-#   pdf:      every page is a page of one PDF file (pdffile1.pdf); lib/ stays.
+#             pdf.js (assets/pdfjs/) is removed, as the build does when no
+#             page is a PDF page.
+#   pdf:      every page is a page of one PDF file (pdffile1.pdf); pdf.js stays.
 # With LARGE_THUMBNAILS=1 each page also gets the larger thumbnail the build
 # writes for the reader's overview (thumbnail<k>_large.jpg, 240 pixels wide).
 set -euo pipefail
@@ -26,7 +27,8 @@ key=$(sed -n 's/.*TemplateCipherKey\[\] = "\(.*\)";.*/\1/p' "$root/publish/templ
 
 rm -rf "$staging"
 mkdir -p "$staging/assets"
-cp -R "$template/res" "$template/lib" "$template/resources.arsc" "$template/AndroidManifest.xml" "$staging/"
+cp -R "$template/res" "$template/assets" "$template/resources.arsc" "$template/AndroidManifest.xml" "$staging/"
+[[ -d "$template/lib" ]] && cp -R "$template/lib" "$staging/"
 java "$root/android/template/generators/Rc4.java" "$key" "$template/reader.bin" "$staging/classes.dex"
 
 # Magazine pages: a coloured title band, a photo-like block of overlapping
@@ -83,7 +85,7 @@ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r96 -dFirstPage=1 -dLastPage=1 
 if [[ "$kind" == pictures ]]; then
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -dJPEGQ=85 -r150 \
         -o "$assets/image%d.jpg" "$work/magazine.pdf"
-    rm -rf "$staging/lib"
+    rm -rf "$staging/lib" "$staging/assets/pdfjs"
 else
     cp "$work/magazine.pdf" "$assets/pdffile1.pdf"
 fi

@@ -1,3 +1,5 @@
+#include "publish/proto/bundle_config.pb.h"
+#include "publish/storecheck.h"
 #include "support_fixture.h"
 
 #include <QCryptographicHash>
@@ -7,11 +9,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 
@@ -226,14 +230,33 @@ private:
         return run.out.split('\n', Qt::SkipEmptyParts);
     }
 
+    // What the tools and the stores check of an APK.
     void VerifyPackage(const QString &apk)
     {
         const TRun verify = Run("apksigner", {"verify", "--verbose", apk});
         QVERIFY2(verify.exitCode == 0, qPrintable(verify.out + verify.err));
-        const TRun align = Run("zipalign", {"-c", "-v", "4", apk});
+        for (const char *scheme : {"v1 scheme (JAR signing)", "v2 scheme (APK Signature Scheme v2)",
+                                   "v3 scheme (APK Signature Scheme v3)"})
+            QVERIFY2(verify.out.contains(QString("Verified using %1: true").arg(scheme)),
+                     qPrintable(verify.out));
+        const TRun align = Run("zipalign", {"-c", "-p", "-v", "4", apk});
         QVERIFY2(align.exitCode == 0, qPrintable(align.out + align.err));
         // Both spellings of the aligner's success line are in use.
         QVERIFY(align.out.contains("Verification succes"));
+
+        const TRun badging = Run("aapt", {"dump", "badging", apk});
+        QVERIFY2(badging.exitCode == 0, qPrintable(badging.err));
+        QVERIFY2(badging.out.contains("targetSdkVersion:'36'"), qPrintable(badging.out));
+        QVERIFY2(!badging.out.contains("native-code"), qPrintable(badging.out));
+        const TRun tree = Run("aapt", {"dump", "xmltree", apk, "AndroidManifest.xml"});
+        const int activity = tree.out.indexOf("E: activity");
+        QVERIFY(activity >= 0);
+        const QRegularExpression exported(
+            "android:exported\\(0x01010010\\)=\\(type 0x12\\)0xffffffff");
+        QVERIFY2(exported.match(tree.out, activity).hasMatch(), qPrintable(tree.out));
+
+        const QStringList problems = StoreCheckProblems(apk);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
 private slots:
@@ -328,8 +351,76 @@ private slots:
         fFullAssets = path("full-unzipped/assets/");
         const QString problem = Unzip(fFullApk, path("full-unzipped"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY(QFileInfo(path("full-unzipped/lib")).isDir());
+        // pdf.js where stores do not take it for native code.
+        QVERIFY(QFileInfo(path("full-unzipped/assets/pdfjs/pdf.min.js")).isFile());
+        QVERIFY(!QFileInfo::exists(path("full-unzipped/lib")));
         QVERIFY(QFile::exists(path("full-unzipped/classes.dex")));
+    }
+
+    void fullMagazineBundle()
+    {
+        const QString aab = path("out/Harbour Notes.aab");
+        const TRun run = Cli(BuildArguments(fFullProject, aab) + QStringList({"--format", "aab"}),
+                             {{"VELLUMET_STOREPASS", "tide-secret"}});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(stagingFolders().isEmpty());
+
+        const TRun verify = Run("jarsigner", {"-verify", aab});
+        QVERIFY2(verify.exitCode == 0 && verify.out.contains("jar verified."),
+                 qPrintable(verify.out + verify.err));
+        const QStringList entries = Entries(aab);
+        for (const char *entry :
+             {"BundleConfig.pb", "base/manifest/AndroidManifest.xml", "base/resources.pb",
+              "base/dex/classes.dex", "base/res/layout/main.xml", "base/res/raw/reader.html",
+              "base/res/drawable/icon.png", "base/assets/images.xml",
+              "base/assets/pdfjs/pdf.min.js"})
+            QVERIFY2(entries.contains(entry), entry);
+        const QStringList problems = StoreCheckProblems(aab);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+        // BundleConfig.pb read with the published message definitions.
+        const QString folder = path("aab-unzipped");
+        QVERIFY(Unzip(aab, folder).isEmpty());
+        const QByteArray configBytes = ReadAll(folder + "/BundleConfig.pb");
+        android::bundle::BundleConfig config;
+        QVERIFY(config.ParseFromArray(configBytes.constData(), int(configBytes.size())));
+        QVERIFY(!config.bundletool().version().empty());
+        QSet<int> negated;
+        for (const android::bundle::SplitDimension &split :
+             config.optimizations().splits_config().split_dimension())
+            if (split.negate())
+                negated.insert(split.value());
+        QCOMPARE(negated, QSet<int>({android::bundle::SplitDimension::ABI,
+                                     android::bundle::SplitDimension::SCREEN_DENSITY,
+                                     android::bundle::SplitDimension::LANGUAGE}));
+        const auto &globs = config.compression().uncompressed_glob();
+        QVERIFY(std::find(globs.begin(), globs.end(), "assets/**/*.mp4") != globs.end());
+        QVERIFY(std::find(globs.begin(), globs.end(), "assets/**/*.mp3") != globs.end());
+
+        // The base module as an APK in protocol-buffer form, the way the
+        // store turns it into one, read back by the resource tool.
+        const QString base = folder + "/base";
+        QVERIFY(
+            QFile::rename(base + "/manifest/AndroidManifest.xml", base + "/AndroidManifest.xml"));
+        QVERIFY(QFile::rename(base + "/dex/classes.dex", base + "/classes.dex"));
+        QVERIFY(QDir(base + "/manifest").removeRecursively());
+        QVERIFY(QDir(base + "/dex").removeRecursively());
+        QProcess zip;
+        zip.setWorkingDirectory(base);
+        zip.start("zip", {"-q", "-r", path("base-proto.apk"), "."});
+        QVERIFY(zip.waitForFinished(120000) && zip.exitCode() == 0);
+        const TRun badging = Run("aapt2", {"dump", "badging", path("base-proto.apk")});
+        QVERIFY2(badging.exitCode == 0, qPrintable(badging.err));
+        QVERIFY2(badging.out.contains("package: name='com.korvane.magazine.harbournotes' "
+                                      "versionCode='7' versionName='1.7 beta'"),
+                 qPrintable(badging.out.section('\n', 0, 0)));
+        QVERIFY(badging.out.contains("targetSdkVersion:'36'"));
+        QVERIFY(badging.out.contains("application-label:'Harbour Notes'"));
+        QVERIFY2(badging.out.contains("launchable-activity: "
+                                      "name='com.korvane.vellumet.reader.MainActivity'  "
+                                      "label='Harbour Notes'"),
+                 qPrintable(badging.out));
+        QVERIFY(!badging.out.contains("native-code"));
     }
 
     void copiedFilesKeepTheirBytes_data()
@@ -533,7 +624,8 @@ private slots:
         const QStringList entries = Entries(apk);
         QVERIFY(entries.contains("assets/images.xml"));
         for (const QString &entry : entries)
-            QVERIFY2(!entry.startsWith("lib/"), qPrintable(entry));
+            QVERIFY2(!entry.startsWith("lib/") && !entry.startsWith("assets/pdfjs/"),
+                     qPrintable(entry));
         // No cover asked for: no cover picture, yet the file names it.
         QVERIFY(!entries.contains("assets/cover.png"));
     }
@@ -591,6 +683,9 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList({"--storepass", "x", "--colour", "red"}) << QString() << 2 << QString();
         QTest::newRow("no password") << QStringList() << QString() << 2 << QString();
+        QTest::newRow("unknown package format")
+            << QStringList({"--storepass", "tide-secret", "--format", "apks"}) << QString() << 2
+            << QString();
         QTest::newRow("two store passwords")
             << QStringList({"--storepass", "x", "--storepass-file", "y"}) << QString() << 2
             << QString();

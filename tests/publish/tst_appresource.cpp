@@ -69,8 +69,9 @@ QString MakeFixtureTemplate(const QString &root, const QString &folder)
     WriteAll(t + "res/drawable/thumbnail.png", "thumb");
     WriteAll(t + "res/raw/reader.html", "<html></html>");
     WriteAll(t + "res/layout/main.xml", "layout");
-    WriteAll(t + "lib/pdfjs/pdf.min.js", "pdf");
-    WriteAll(t + "lib/pdfjs/cmaps/a.bcmap", "cmap");
+    WriteAll(t + "assets/pdfjs/pdf.min.js", "pdf");
+    WriteAll(t + "assets/pdfjs/cmaps/a.bcmap", "cmap");
+    WriteAll(t + "lib/x86_64/libnative.so", "so");
     WriteAll(t + "resources.arsc", "arsc");
     WriteAll(t + "AndroidManifest.xml", "manifest");
     WriteAll(t + "code.bin", RC4(TemplateKey, FixtureCode));
@@ -92,8 +93,8 @@ const QStringList ShippedEntries = {
     "res/raw/reader.html",
     "res/raw/flip.wav",
     "res/layout/main.xml",
-    "lib/pdfjs/pdf.min.js",
-    "lib/pdfjs/pdf.worker.min.js",
+    "assets/pdfjs/pdf.min.js",
+    "assets/pdfjs/pdf.worker.min.js",
     "resources.arsc",
     "AndroidManifest.xml",
     "classes.dex",
@@ -222,17 +223,22 @@ private slots:
     void copyResources_data()
     {
         QTest::addColumn<bool>("withDescriptor");
-        QTest::newRow("without assembly descriptor") << false;
-        QTest::newRow("with assembly descriptor") << true;
+        QTest::addColumn<bool>("withLib");
+        QTest::newRow("without assembly descriptor") << false << true;
+        QTest::newRow("with assembly descriptor") << true << true;
+        QTest::newRow("without native libraries") << false << false;
     }
 
     void copyResources()
     {
         QFETCH(bool, withDescriptor);
+        QFETCH(bool, withLib);
         QTemporaryDir root;
         const QString digest = MakeFixtureTemplate(root.path(), "Fixture");
         if (withDescriptor)
             QVERIFY(WriteAll(root.filePath("Fixture/assembly-descriptor.xml"), "<assembly/>"));
+        if (!withLib)
+            QVERIFY(QDir(root.filePath("Fixture/lib")).removeRecursively());
         TFixtureResource resource(root.path(), "Fixture", digest);
         QVERIFY(resource.ValidateClasses(1));
 
@@ -242,10 +248,11 @@ private slots:
 
         for (const char *entry :
              {"res/drawable/icon.png", "res/drawable/load.png", "res/drawable/thumbnail.png",
-              "res/raw/reader.html", "res/layout/main.xml", "lib/pdfjs/pdf.min.js",
-              "lib/pdfjs/cmaps/a.bcmap", "resources.arsc", "AndroidManifest.xml"}) {
+              "res/raw/reader.html", "res/layout/main.xml", "assets/pdfjs/pdf.min.js",
+              "assets/pdfjs/cmaps/a.bcmap", "resources.arsc", "AndroidManifest.xml"}) {
             QCOMPARE(ReadAll(dest + entry), ReadAll(root.filePath("Fixture/") + entry));
         }
+        QCOMPARE(QFile::exists(dest + "lib/x86_64/libnative.so"), withLib);
         QCOMPARE(ReadAll(dest + "classes.dex"), FixtureCode);
         // The enciphered file itself never reaches the package.
         QVERIFY(!QFile::exists(dest + "code.bin"));
@@ -265,13 +272,14 @@ private slots:
         QTest::newRow("res/drawable")
             << "res/drawable" << QStringList{} << QStringList{"res/raw", "resources.arsc"};
         QTest::newRow("res/raw") << "res/raw" << QStringList{"res/drawable/icon.png"}
-                                 << QStringList{"res/layout", "lib", "classes.dex"};
+                                 << QStringList{"res/layout", "assets", "classes.dex"};
         QTest::newRow("res/layout") << "res/layout" << QStringList{"res/raw/reader.html"}
-                                    << QStringList{"lib", "resources.arsc"};
-        QTest::newRow("lib") << "lib" << QStringList{"res/layout/main.xml"}
-                             << QStringList{"resources.arsc", "classes.dex"};
-        QTest::newRow("resources.arsc") << "resources.arsc" << QStringList{"lib/pdfjs/pdf.min.js"}
-                                        << QStringList{"classes.dex", "AndroidManifest.xml"};
+                                    << QStringList{"assets", "resources.arsc"};
+        QTest::newRow("assets/pdfjs") << "assets/pdfjs" << QStringList{"res/layout/main.xml"}
+                                      << QStringList{"lib", "resources.arsc", "classes.dex"};
+        QTest::newRow("resources.arsc")
+            << "resources.arsc" << QStringList{"assets/pdfjs/pdf.min.js"}
+            << QStringList{"classes.dex", "AndroidManifest.xml"};
         QTest::newRow("code file") << "code.bin" << QStringList{"resources.arsc"}
                                    << QStringList{"classes.dex", "AndroidManifest.xml"};
         QTest::newRow("AndroidManifest.xml")
@@ -379,10 +387,10 @@ private slots:
 
         // The template holds its code only enciphered, and nothing else the
         // build would copy past.
-        QCOMPARE(
-            QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                 QDir::Name),
-            QStringList({"AndroidManifest.xml", "lib", "reader.bin", "res", "resources.arsc"}));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                      QDir::Name),
+                 QStringList({"AndroidManifest.xml", "assets", "bundle", "reader.bin", "res",
+                              "resources.arsc"}));
         QCOMPARE(QDir(root + "res").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                  QStringList({"drawable", "layout", "raw"}));
 
@@ -506,7 +514,7 @@ private slots:
                                       .arg(expected[resource->ShowIndex()])),
                  qPrintable(badging));
         QVERIFY(badging.contains("sdkVersion:'21'"));
-        QVERIFY(badging.contains("targetSdkVersion:'29'"));
+        QVERIFY(badging.contains("targetSdkVersion:'36'"));
         QVERIFY(badging.contains("uses-permission: name='android.permission.INTERNET'"));
     }
 };

@@ -61,7 +61,7 @@ private slots:
         const QMap<QString, int> expected = {
             {"AndroidManifest.xml", ZIP_CM_DEFLATE},
             {"classes.dex", ZIP_CM_DEFLATE},
-            {"resources.arsc", ZIP_CM_DEFLATE},
+            {"resources.arsc", ZIP_CM_STORE},
             {"assets/", ZIP_CM_STORE},
             {"assets/.hidden", ZIP_CM_DEFLATE},
             {"assets/empty/", ZIP_CM_STORE},

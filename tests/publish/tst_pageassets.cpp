@@ -124,6 +124,8 @@ void TestPageAssets::init()
     QVERIFY(QDir().mkpath(fStaging + QStringLiteral("/assets")));
     QVERIFY(QDir().mkpath(fStaging + QStringLiteral("/lib/armeabi")));
     QVERIFY(pdffixture::WriteFile(fStaging + QStringLiteral("/lib/armeabi/librender.so"), "elf"));
+    QVERIFY(QDir().mkpath(fStaging + QStringLiteral("/assets/pdfjs")));
+    QVERIFY(pdffixture::WriteFile(fStaging + QStringLiteral("/assets/pdfjs/pdf.min.js"), "js"));
 }
 
 TPageAssetSettings TestPageAssets::settings(int createThumbnail) const
@@ -200,6 +202,7 @@ void TestPageAssets::writesEveryFileAndThePageList()
     QCOMPARE(readAll(assets() + QStringLiteral("embedded_video1_6.mp4")),
              QByteArray("media clip.mp4"));
     QVERIFY(QFileInfo::exists(fStaging + QStringLiteral("/lib/armeabi/librender.so")));
+    QVERIFY(QFileInfo::exists(assets() + QStringLiteral("pdfjs/pdf.min.js")));
     // The editor's records keep their own paths.
     QCOMPARE(photo->resourceFile(), file(QStringLiteral("photo.png")));
     QVERIFY(first->fileInApk().isEmpty());
@@ -357,6 +360,7 @@ void TestPageAssets::pictureMagazineDropsNativeLibs()
     addPage(pool, 0, file(QStringLiteral("rendered1.jpg")), fPdfA, 0);
     WritePageAssets(pool, assets(), QString(), settings());
     QVERIFY(!QFileInfo::exists(fStaging + QStringLiteral("/lib")));
+    QVERIFY(!QFileInfo::exists(assets() + QStringLiteral("pdfjs")));
     QVERIFY(QFileInfo::exists(assets() + QStringLiteral("images.xml")));
 
     // A magazine without pages has nothing to show either.
@@ -364,6 +368,7 @@ void TestPageAssets::pictureMagazineDropsNativeLibs()
     TImageInfoPool empty;
     WritePageAssets(empty, assets(), QString(), settings());
     QVERIFY(!QFileInfo::exists(fStaging + QStringLiteral("/lib")));
+    QVERIFY(!QFileInfo::exists(assets() + QStringLiteral("pdfjs")));
     QCOMPARE(FlattenXml(assets() + QStringLiteral("images.xml")).size(), 4);
 }
 

@@ -281,7 +281,10 @@ private slots:
         build.setOnProgress([](TPublishStep step) { return step != ps_WritePageAssets; });
         QVERIFY_THROWS_EXCEPTION(TError, publish(build, 0));
         QVERIFY(QFile::exists(build.stagingFolder() + "AndroidManifest.xml"));
-        QVERIFY(!QFileInfo::exists(build.stagingFolder() + "assets"));
+        // The template brings pdf.js below assets/; no page file is there yet.
+        QCOMPARE(QDir(build.stagingFolder() + "assets")
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"pdfjs"}));
     }
 
     void adsTemplateGetsThePublishId()

@@ -128,7 +128,8 @@ private:
         for (auto it = methods.cbegin(); it != methods.cend(); ++it) {
             if (it.key().endsWith('/') || it.key().startsWith("META-INF/"))
                 continue;
-            const bool stored = it.key().startsWith("res/") || it.key().startsWith("lib/");
+            const bool stored = it.key().startsWith("res/") || it.key().startsWith("lib/") ||
+                                it.key() == "resources.arsc";
             QVERIFY2(it.value() == (stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE), qPrintable(it.key()));
         }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Makes a staging folder the way the build lays it out (assets/, res/raw/,
-// res/drawable/, lib/pdfjs/) from a small description of a magazine, so the
+// res/drawable/, assets/pdfjs/) from a small description of a magazine, so the
 // reader can be opened in a browser without building an app.
 //
 //   node make_fixture.mjs <folder> [main|rtl|big] [--pages N]
@@ -164,7 +164,7 @@ export function installReader(staging, { ads = false } = {}) {
 
 export function installPdfjs(staging) {
   const from = pdfjsFolder();
-  const to = path.join(staging, 'lib', 'pdfjs');
+  const to = path.join(staging, 'assets', 'pdfjs');
   fs.mkdirSync(to, { recursive: true });
   for (const f of ['pdf.min.js', 'pdf.worker.min.js']) fs.copyFileSync(path.join(from, 'legacy', 'build', f), path.join(to, f));
   copyTree(path.join(from, 'cmaps'), path.join(to, 'cmaps'));
@@ -265,7 +265,7 @@ export async function makeStaging(dir, mag, { browser } = {}) {
       '',
     ].join('\n'));
   }
-  // The build drops lib/ when no page is a PDF page.
+  // The build drops pdf.js when no page is a PDF page.
   if (mag.pages.some((p) => p.picture === 'pdf')) installPdfjs(dir);
   return dir;
 }

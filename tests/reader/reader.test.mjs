@@ -824,8 +824,8 @@ describe('right-to-left magazine with its own texts and the banner', () => {
       await r.page.keyboard.press('ArrowLeft');
       await waitForPage(r.page, i);
     }
-    assert.ok(!fs.existsSync(path.join(rtl.folder, 'lib')));
-    assert.deepEqual(r.requests.filter((u) => u.startsWith('/lib/')), []);
+    assert.ok(!fs.existsSync(path.join(rtl.folder, 'assets', 'pdfjs')));
+    assert.deepEqual(r.requests.filter((u) => u.startsWith('/assets/pdfjs/')), []);
     await r.close();
   });
 });

@@ -12,6 +12,8 @@
 
 .field private chrome:Lcom/korvane/vellumet/reader/ReaderChrome;
 
+.field private insetsScript:Ljava/lang/String;
+
 
 .method public constructor <init>()V
     .registers 1
@@ -85,6 +87,12 @@
     const-string v3, "VellumetBridge"
     invoke-virtual {v1, v2, v3}, Landroid/webkit/WebView;->addJavascriptInterface(Ljava/lang/Object;Ljava/lang/String;)V
 
+    new-instance v2, Lcom/korvane/vellumet/reader/ReaderInsets;
+    invoke-direct {v2, p0}, Lcom/korvane/vellumet/reader/ReaderInsets;-><init>(Lcom/korvane/vellumet/reader/MainActivity;)V
+    invoke-virtual {v1, v2}, Landroid/webkit/WebView;->setOnApplyWindowInsetsListener(Landroid/view/View$OnApplyWindowInsetsListener;)V
+
+    invoke-direct {p0}, Lcom/korvane/vellumet/reader/MainActivity;->registerBackCallback()V
+
     const-string v2, "https://appassets.androidplatform.net/res/raw/reader.html"
     invoke-virtual {v1, v2}, Landroid/webkit/WebView;->loadUrl(Ljava/lang/String;)V
     return-void
@@ -146,10 +154,112 @@
 .end method
 
 
-# The back key first ends a full-screen video, then asks the reader (closing
-# a panel, going back to the cover);
-# only when the reader does not take it does it go back or leave the app.
+# From API 33 the system tells a registered callback of the back gesture,
+# and from API 36 it no longer calls onBackPressed for apps that target it.
+# The framework this code is built against predates that callback, so it is
+# looked up and registered by reflection; where that fails (older systems)
+# the key keeps arriving at onBackPressed.
+.method private registerBackCallback()V
+    .registers 9
+
+    sget v0, Landroid/os/Build$VERSION;->SDK_INT:I
+    const/16 v1, 0x21
+    if-lt v0, v1, :done
+
+    :try_start
+    const-string v0, "android.window.OnBackInvokedCallback"
+    invoke-static {v0}, Ljava/lang/Class;->forName(Ljava/lang/String;)Ljava/lang/Class;
+    move-result-object v0
+
+    const/4 v1, 0x1
+    new-array v2, v1, [Ljava/lang/Class;
+    const/4 v3, 0x0
+    aput-object v0, v2, v3
+    invoke-virtual {p0}, Ljava/lang/Object;->getClass()Ljava/lang/Class;
+    move-result-object v4
+    invoke-virtual {v4}, Ljava/lang/Class;->getClassLoader()Ljava/lang/ClassLoader;
+    move-result-object v4
+    new-instance v5, Lcom/korvane/vellumet/reader/BackInvoked;
+    invoke-direct {v5, p0}, Lcom/korvane/vellumet/reader/BackInvoked;-><init>(Lcom/korvane/vellumet/reader/MainActivity;)V
+    invoke-static {v4, v2, v5}, Ljava/lang/reflect/Proxy;->newProxyInstance(Ljava/lang/ClassLoader;[Ljava/lang/Class;Ljava/lang/reflect/InvocationHandler;)Ljava/lang/Object;
+    move-result-object v5
+
+    # getOnBackInvokedDispatcher()
+    const-class v4, Landroid/app/Activity;
+    const-string v6, "getOnBackInvokedDispatcher"
+    new-array v7, v3, [Ljava/lang/Class;
+    invoke-virtual {v4, v6, v7}, Ljava/lang/Class;->getMethod(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;
+    move-result-object v4
+    new-array v7, v3, [Ljava/lang/Object;
+    invoke-virtual {v4, p0, v7}, Ljava/lang/reflect/Method;->invoke(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;
+    move-result-object v4
+
+    # registerOnBackInvokedCallback(PRIORITY_DEFAULT, callback), looked up on
+    # the public interface rather than the dispatcher's hidden class.
+    const-string v6, "android.window.OnBackInvokedDispatcher"
+    invoke-static {v6}, Ljava/lang/Class;->forName(Ljava/lang/String;)Ljava/lang/Class;
+    move-result-object v6
+    const/4 v7, 0x2
+    new-array v7, v7, [Ljava/lang/Class;
+    sget-object v8, Ljava/lang/Integer;->TYPE:Ljava/lang/Class;
+    aput-object v8, v7, v3
+    aput-object v0, v7, v1
+    const-string v8, "registerOnBackInvokedCallback"
+    invoke-virtual {v6, v8, v7}, Ljava/lang/Class;->getMethod(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;
+    move-result-object v6
+    const/4 v7, 0x2
+    new-array v7, v7, [Ljava/lang/Object;
+    invoke-static {v3}, Ljava/lang/Integer;->valueOf(I)Ljava/lang/Integer;
+    move-result-object v8
+    aput-object v8, v7, v3
+    aput-object v5, v7, v1
+    invoke-virtual {v6, v4, v7}, Ljava/lang/reflect/Method;->invoke(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;
+    :try_end
+    .catch Ljava/lang/Exception; {:try_start .. :try_end} :done
+
+    :done
+    return-void
+.end method
+
+
+# Keeps the page's inset variables and hands them to the page at once; a
+# page still loading gets them again when it has finished (applyInsets).
+.method public setInsetsScript(Ljava/lang/String;)V
+    .registers 2
+
+    iput-object p1, p0, Lcom/korvane/vellumet/reader/MainActivity;->insetsScript:Ljava/lang/String;
+    invoke-virtual {p0}, Lcom/korvane/vellumet/reader/MainActivity;->applyInsets()V
+    return-void
+.end method
+
+
+.method public applyInsets()V
+    .registers 4
+
+    iget-object v0, p0, Lcom/korvane/vellumet/reader/MainActivity;->web:Landroid/webkit/WebView;
+    iget-object v1, p0, Lcom/korvane/vellumet/reader/MainActivity;->insetsScript:Ljava/lang/String;
+    if-eqz v0, :done
+    if-eqz v1, :done
+    const/4 v2, 0x0
+    invoke-virtual {v0, v1, v2}, Landroid/webkit/WebView;->evaluateJavascript(Ljava/lang/String;Landroid/webkit/ValueCallback;)V
+
+    :done
+    return-void
+.end method
+
+
 .method public onBackPressed()V
+    .registers 1
+
+    invoke-virtual {p0}, Lcom/korvane/vellumet/reader/MainActivity;->handleBack()V
+    return-void
+.end method
+
+
+# The back key or gesture first ends a full-screen video, then asks the
+# reader (closing a panel, going back to the cover); only when the reader
+# does not take it does it go back or leave the app.
+.method public handleBack()V
     .registers 4
 
     iget-object v0, p0, Lcom/korvane/vellumet/reader/MainActivity;->web:Landroid/webkit/WebView;

@@ -64,6 +64,21 @@
 
 # The reader never leaves its own origin: any other address the page navigates
 # to is shown by the app that handles it.
+# The insets known before the page was there reach it now.
+.method public onPageFinished(Landroid/webkit/WebView;Ljava/lang/String;)V
+    .registers 4
+
+    iget-object v0, p0, Lcom/korvane/vellumet/reader/ReaderClient;->activity:Landroid/app/Activity;
+    instance-of v1, v0, Lcom/korvane/vellumet/reader/MainActivity;
+    if-eqz v1, :done
+    check-cast v0, Lcom/korvane/vellumet/reader/MainActivity;
+    invoke-virtual {v0}, Lcom/korvane/vellumet/reader/MainActivity;->applyInsets()V
+
+    :done
+    return-void
+.end method
+
+
 .method public shouldOverrideUrlLoading(Landroid/webkit/WebView;Ljava/lang/String;)Z
     .registers 6
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+typedef struct zip zip_t;
+
+// Writes a new zip archive; nothing is on disk until Close succeeds, and an
+// archive never closed is discarded.
+class TZipWriter
+{
+public:
+    explicit TZipWriter(const QString &path);
+    ~TZipWriter();
+    TZipWriter(const TZipWriter &) = delete;
+    TZipWriter &operator=(const TZipWriter &) = delete;
+
+    bool isOpen() const { return fArchive != nullptr; }
+
+    // A folder entry; name ends with "/".
+    bool AddFolder(const QString &name);
+    // The file is read only when the archive is closed.
+    bool AddFile(const QString &name, const QString &path, bool compressed);
+    bool AddData(const QString &name, const QByteArray &data, bool compressed);
+    bool Close();
+
+private:
+    bool SetCompression(long long index, bool compressed);
+
+    zip_t *fArchive = nullptr;
+    // Data handed to AddData, kept until the archive is written.
+    QList<QByteArray> fBuffers;
+};
