@@ -615,8 +615,8 @@
 
   V.ui.init();
   Promise.all([
-    V.data.fetchText(V.url.asset('images.xml')).then(V.data.parseImages).then(warmFirstPdfPage),
-    V.data.fetchText(V.url.asset('cover.xml')).then(V.data.parseCover).catch(function () { return V.data.defaultCover(); })
+    V.data.fetchAssetText('images.xml').then(V.data.parseImages).then(warmFirstPdfPage),
+    V.data.fetchAssetText('cover.xml').then(V.data.parseCover).catch(function () { return V.data.defaultCover(); })
   ]).then(function (r) { start(r[0], r[1]); }, fail);
 
   // The app's back button asks the page first; false means "leave the app".

@@ -30,11 +30,24 @@
     }
   };
 
-  function fetchText(url) {
-    return fetch(url, { cache: 'no-cache' }).then(function (r) {
+  function textOf(url) {
+    return function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
       return r.text();
-    });
+    };
+  }
+
+  function fetchText(url) {
+    return fetch(url, { cache: 'no-cache' }).then(textOf(url));
+  }
+
+  // An asset reader.html asked for before the scripts ran is taken from
+  // there, once; later reads fetch it again.
+  function fetchAssetText(name) {
+    var early = window.VellumetEarly && window.VellumetEarly[name];
+    if (!early) return fetchText(V.url.asset(name));
+    delete window.VellumetEarly[name];
+    return early.then(textOf(V.url.asset(name)));
   }
 
   function parseXml(text, url) {
@@ -135,6 +148,7 @@
     integer: integer,
     argb: argb,
     fetchText: fetchText,
+    fetchAssetText: fetchAssetText,
 
     parseImages: function (text) {
       var doc = parseXml(text, 'images.xml');

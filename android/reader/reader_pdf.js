@@ -9,8 +9,17 @@
   var documents = {};
 
   // The worker's script is the larger half of pdf.js and is parsed on its
-  // own thread, so it starts together with the library instead of after it.
+  // own thread, so it starts before the library (reader.html) or together
+  // with it instead of after it.
   function startWorker() {
+    var early = window.VellumetEarly && window.VellumetEarly.pdfWorker;
+    if (early) {
+      delete window.VellumetEarly.pdfWorker;
+      if (!early.failed) {
+        early.onerror = null;
+        return early;
+      }
+    }
     if (!window.Worker) return null;
     try {
       return new Worker(V.url.file(LIBRARY + 'pdf.worker.min.js'));
