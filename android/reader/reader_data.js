@@ -30,15 +30,11 @@
     }
   };
 
-  function textOf(url) {
-    return function (r) {
+  function fetchText(url) {
+    return fetch(url, { cache: 'no-cache' }).then(function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
       return r.text();
-    };
-  }
-
-  function fetchText(url) {
-    return fetch(url, { cache: 'no-cache' }).then(textOf(url));
+    });
   }
 
   // An asset reader.html asked for before the scripts ran is taken from
@@ -47,7 +43,7 @@
     var early = window.VellumetEarly && window.VellumetEarly[name];
     if (!early) return fetchText(V.url.asset(name));
     delete window.VellumetEarly[name];
-    return early.then(textOf(V.url.asset(name)));
+    return early;
   }
 
   function parseXml(text, url) {

@@ -10,7 +10,7 @@
 
   // The worker's script is the larger half of pdf.js and is parsed on its
   // own thread, so it starts before the library (reader.html) or together
-  // with it instead of after it.
+  // with it, not after it.
   function startWorker() {
     var early = window.VellumetEarly && window.VellumetEarly.pdfWorker;
     if (early) {
