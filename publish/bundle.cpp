@@ -1,7 +1,6 @@
 #include "publish/bundle.h"
 
 #include "persist/messagetable.h"
-#include "persist/user.h"
 #include "publish/manifest.h"
 #include "publish/proto/bundle_config.pb.h"
 #include "publish/proto/resources_xml.pb.h"
@@ -154,14 +153,7 @@ QByteArray BundleManifest(const QByteArray &templateManifest, const TManifestIde
 void WriteBundle(const QString &templateFolder, const QString &stagingFolder,
                  const QString &archivePath)
 {
-    const TUser &settings = UserSettings();
-    TManifestIdentity identity;
-    identity.packagePrefix = settings.PackagePrefix;
-    identity.packageName = settings.packageName;
-    identity.applicationName = settings.ApplicationName;
-    identity.versionName = settings.VersionName;
-    identity.versionCode = settings.VersionCode;
-    WriteBundle(templateFolder, stagingFolder, archivePath, identity);
+    WriteBundle(templateFolder, stagingFolder, archivePath, CurrentManifestIdentity());
 }
 
 void WriteBundle(const QString &templateFolder, const QString &stagingFolder,

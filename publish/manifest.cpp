@@ -96,8 +96,7 @@ void RewriteManifest(const TManifestLayout &layout, const TManifestIdentity &ide
         throw TError(ToolFailureText(run, QStringLiteral("Manifest.jar")));
 }
 
-void RewriteManifest(const TAppResource &resource, const QString &templateFolder,
-                     const QString &stagingFolder)
+TManifestIdentity CurrentManifestIdentity()
 {
     const TUser &settings = UserSettings();
     TManifestIdentity identity;
@@ -106,5 +105,11 @@ void RewriteManifest(const TAppResource &resource, const QString &templateFolder
     identity.applicationName = settings.ApplicationName;
     identity.versionName = settings.VersionName;
     identity.versionCode = settings.VersionCode;
-    RewriteManifest(LayoutOf(resource), identity, templateFolder, stagingFolder);
+    return identity;
+}
+
+void RewriteManifest(const TAppResource &resource, const QString &templateFolder,
+                     const QString &stagingFolder)
+{
+    RewriteManifest(LayoutOf(resource), CurrentManifestIdentity(), templateFolder, stagingFolder);
 }

@@ -17,6 +17,9 @@ struct TManifestIdentity
     qint32 versionCode = 1;
 };
 
+// The identity the settings give the app being built.
+TManifestIdentity CurrentManifestIdentity();
+
 // Where a template's compiled manifest keeps what is replaced: four string
 // indices and the byte position of the version code.
 struct TManifestLayout

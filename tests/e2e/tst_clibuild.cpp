@@ -1,6 +1,7 @@
 #include "publish/proto/bundle_config.pb.h"
 #include "publish/storecheck.h"
 #include "support_fixture.h"
+#include "support_run.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,13 +21,6 @@
 #include <sys/types.h>
 
 namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // One element of an XML file: its attributes in document order and its text.
 struct TElement
@@ -141,26 +135,8 @@ private:
     TRun Run(const QString &program, const QStringList &arguments,
              const QHash<QString, QString> &environment = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("VELLUMET_STOREPASS");
-        env.remove("VELLUMET_KEYPASS");
-        env.remove("VELLUMET_KEY_PASSWORD");
-        for (auto it = environment.begin(); it != environment.end(); ++it)
-            env.insert(it.key(), it.value());
-        process.setProcessEnvironment(env);
-        process.start(program, arguments);
-        TRun run;
-        if (!process.waitForFinished(300000)) {
-            process.kill();
-            process.waitForFinished();
-            run.err = "timed out";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return RunProgram(program, arguments, environment,
+                          {"VELLUMET_STOREPASS", "VELLUMET_KEYPASS", "VELLUMET_KEY_PASSWORD"});
     }
 
     TRun Cli(const QStringList &arguments, const QHash<QString, QString> &environment = {})

@@ -1,23 +1,16 @@
 #include "acquire/support_gspdf.h"
 #include "support/requiredtool.h"
+#include "support_run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray ReadAll(const QString &path)
 {
@@ -69,24 +62,7 @@ private:
     TRun Run(const QString &program, const QStringList &arguments,
              const QHash<QString, QString> &environment = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("VELLUMET_PDF_PASSWORD");
-        for (auto it = environment.begin(); it != environment.end(); ++it)
-            env.insert(it.key(), it.value());
-        process.setProcessEnvironment(env);
-        process.start(program, arguments);
-        TRun run;
-        if (!process.waitForFinished(300000)) {
-            process.kill();
-            process.waitForFinished();
-            run.err = "timed out";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return RunProgram(program, arguments, environment, {"VELLUMET_PDF_PASSWORD"});
     }
 
     TRun Import(const QStringList &arguments, const QHash<QString, QString> &environment = {})
