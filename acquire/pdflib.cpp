@@ -15,25 +15,6 @@ namespace {
 
 using TDocument = std::unique_ptr<Poppler::Document>;
 
-// Passwords of older documents are Latin-1, those of AES-256 documents
-// UTF-8; trying both lets any password the user can type through.
-TDocument openDocument(const QString &pdfFile, const QString &password)
-{
-    TDocument doc = Poppler::Document::load(pdfFile);
-    if (!doc)
-        return nullptr;
-    if (doc->isLocked() && !password.isEmpty()) {
-        for (const QByteArray &bytes : {password.toLatin1(), password.toUtf8()}) {
-            doc->unlock(bytes, bytes);
-            if (!doc->isLocked())
-                break;
-        }
-    }
-    if (doc->isLocked())
-        return nullptr;
-    return doc;
-}
-
 // Documents opened once per job: a magazine usually shows many pages of the
 // same file. A document that cannot be opened is remembered as none.
 class TDocumentCache
@@ -43,7 +24,7 @@ public:
     {
         auto it = fDocuments.find(pdfFile);
         if (it == fDocuments.end())
-            it = fDocuments.emplace(pdfFile, openDocument(pdfFile, QString())).first;
+            it = fDocuments.emplace(pdfFile, PDF_OpenDocument(pdfFile, QString())).first;
         return it->second.get();
     }
 
@@ -150,14 +131,31 @@ QList<TFoundLink> linksOf(const Poppler::Page &page, int pageCount)
 
 } // namespace
 
+std::unique_ptr<Poppler::Document> PDF_OpenDocument(const QString &pdfFile, const QString &password)
+{
+    TDocument doc = Poppler::Document::load(pdfFile);
+    if (!doc)
+        return nullptr;
+    if (doc->isLocked() && !password.isEmpty()) {
+        for (const QByteArray &bytes : {password.toLatin1(), password.toUtf8()}) {
+            doc->unlock(bytes, bytes);
+            if (!doc->isLocked())
+                break;
+        }
+    }
+    if (doc->isLocked())
+        return nullptr;
+    return doc;
+}
+
 bool PDF_CheckPassword(const QString &pdfFile, const QString &password)
 {
-    return openDocument(pdfFile, password) != nullptr;
+    return PDF_OpenDocument(pdfFile, password) != nullptr;
 }
 
 int PDF_GetPageCount(const QString &pdfFile, const QString &password)
 {
-    const TDocument doc = openDocument(pdfFile, password);
+    const TDocument doc = PDF_OpenDocument(pdfFile, password);
     return doc ? doc->numPages() : -1;
 }
 

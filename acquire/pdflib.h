@@ -2,11 +2,23 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace Poppler {
+class Document;
+}
+
 // The program's PDF reader. It answers the two questions the PDF import asks
 // (does this password open the file, how many pages has it) and does the two
 // jobs a build hands it through files: the links drawn on PDF pages and the
 // text the reader app searches in. A file that is missing, damaged or locked
 // by a password never raises: it answers no, or contributes nothing.
+
+// The document opened with the password, tried as Latin-1 (older
+// documents) and as UTF-8 (AES-256 ones), as user or owner password; null
+// when it is missing, damaged or stays locked.
+std::unique_ptr<Poppler::Document> PDF_OpenDocument(const QString &pdfFile,
+                                                    const QString &password = QString());
 
 // True when the document opens with the password; without one, true when it
 // needs none. The password may be the user or the owner password.

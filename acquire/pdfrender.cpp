@@ -135,16 +135,8 @@ private:
 
 std::unique_ptr<Poppler::Document> openDocument(const QString &pdfFile, const QString &password)
 {
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdfFile);
+    std::unique_ptr<Poppler::Document> doc = PDF_OpenDocument(pdfFile, password);
     if (!doc)
-        return nullptr;
-    if (doc->isLocked())
-        for (const QByteArray &bytes : {password.toLatin1(), password.toUtf8()}) {
-            doc->unlock(bytes, bytes);
-            if (!doc->isLocked())
-                break;
-        }
-    if (doc->isLocked())
         return nullptr;
     doc->setRenderBackend(Poppler::Document::SplashBackend);
     doc->setRenderHint(Poppler::Document::Antialiasing);
