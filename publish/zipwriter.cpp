@@ -21,16 +21,8 @@ bool TZipWriter::AddFolder(const QString &name)
     return zip_dir_add(fArchive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
 }
 
-bool TZipWriter::SetCompression(long long index, bool compressed)
+bool TZipWriter::AddSource(const QString &name, zip_source_t *source, bool compressed)
 {
-    return index >= 0 &&
-           zip_set_file_compression(fArchive, zip_uint64_t(index),
-                                    compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
-}
-
-bool TZipWriter::AddFile(const QString &name, const QString &path, bool compressed)
-{
-    zip_source_t *source = zip_source_file(fArchive, QFile::encodeName(path).constData(), 0, -1);
     if (!source)
         return false;
     const zip_int64_t index =
@@ -39,24 +31,23 @@ bool TZipWriter::AddFile(const QString &name, const QString &path, bool compress
         zip_source_free(source);
         return false;
     }
-    return SetCompression(index, compressed);
+    return zip_set_file_compression(fArchive, zip_uint64_t(index),
+                                    compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
+}
+
+bool TZipWriter::AddFile(const QString &name, const QString &path, bool compressed)
+{
+    return AddSource(name, zip_source_file(fArchive, QFile::encodeName(path).constData(), 0, -1),
+                     compressed);
 }
 
 bool TZipWriter::AddData(const QString &name, const QByteArray &data, bool compressed)
 {
     fBuffers.append(data);
     const QByteArray &kept = fBuffers.last();
-    zip_source_t *source =
-        zip_source_buffer(fArchive, kept.constData(), zip_uint64_t(kept.size()), 0);
-    if (!source)
-        return false;
-    const zip_int64_t index =
-        zip_file_add(fArchive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        return false;
-    }
-    return SetCompression(index, compressed);
+    return AddSource(name,
+                     zip_source_buffer(fArchive, kept.constData(), zip_uint64_t(kept.size()), 0),
+                     compressed);
 }
 
 bool TZipWriter::Close()

@@ -5,6 +5,7 @@
 #include <QString>
 
 typedef struct zip zip_t;
+typedef struct zip_source zip_source_t;
 
 // Writes a new zip archive; nothing is on disk until Close succeeds, and an
 // archive never closed is discarded.
@@ -26,7 +27,8 @@ public:
     bool Close();
 
 private:
-    bool SetCompression(long long index, bool compressed);
+    // Adds the source as the entry name, taking it over even on failure.
+    bool AddSource(const QString &name, zip_source_t *source, bool compressed);
 
     zip_t *fArchive = nullptr;
     // Data handed to AddData, kept until the archive is written.
