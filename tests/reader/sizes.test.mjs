@@ -139,6 +139,9 @@ for (const size of SIZES) {
       near(await viewShift(r.page, '.view.current'), -W * 0.12, 3, 'current page under the finger');
       near(await viewShift(r.page, '.view[data-view="1"]'), W - W * 0.12, 3, 'next page coming in beside it');
       assert.ok(await r.page.isVisible('.view[data-view="1"]'));
+      // The finger rests before it lifts; lifted within 100 ms of moving it
+      // would be a flick, which turns.
+      await r.page.waitForTimeout(150);
       await held.release();
       await r.page.waitForFunction(() => !document.querySelector('.view.current').getAnimations().length);
       assert.deepEqual(await shownPage(r.page), [0]);
